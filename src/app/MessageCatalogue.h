@@ -1,0 +1,15 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The catalogue of user texts: 165 entries (0..164) in six languages.
+// Language numbers: 0 English, 1 traditional Chinese, 2 simplified Chinese, 3 German,
+// 4 French, 5 Spanish; any other number gives English.
+inline constexpr int MessageCount = 165;
+
+// The text of an entry in the program-wide language (Settings.Language). An index
+// outside 0..164 gives an empty text. Returned by value.
+std::u16string GetMessageText(int index);
+std::u16string GetMessageText(int language, int index);

@@ -1,0 +1,243 @@
+#include "app/ProfileFile.h"
+
+#include "app/FileIo.h"
+
+#include <cctype>
+#include <climits>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
+
+std::string_view Trim(std::string_view text)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool SameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
+// One line of the file, without its line end.
+struct Line {
+    std::string_view text;
+    std::string_view end; // "\r\n", "\n" or "" for the last line
+};
+
+std::vector<Line> SplitLines(std::string_view content)
+{
+    std::vector<Line> lines;
+    while (!content.empty()) {
+        const auto lf = content.find('\n');
+        if (lf == std::string_view::npos) {
+            lines.push_back({content, {}});
+            break;
+        }
+        std::size_t textEnd = lf;
+        if (textEnd > 0 && content[textEnd - 1] == '\r')
+            --textEnd;
+        lines.push_back({content.substr(0, textEnd), content.substr(textEnd, lf + 1 - textEnd)});
+        content.remove_prefix(lf + 1);
+    }
+    return lines;
+}
+
+// The section name of a "[name]" line, or nullopt-like false.
+bool SectionName(std::string_view line, std::string_view &name)
+{
+    line = Trim(line);
+    if (line.empty() || line.front() != '[')
+        return false;
+    const auto close = line.find(']');
+    name = Trim(line.substr(1, close == std::string_view::npos ? line.npos : close - 1));
+    return true;
+}
+
+bool KeyValue(std::string_view line, std::string_view &key, std::string_view &value)
+{
+    const auto equals = line.find('=');
+    if (equals == std::string_view::npos)
+        return false;
+    key = Trim(line.substr(0, equals));
+    value = Trim(line.substr(equals + 1));
+    return !key.empty();
+}
+
+std::string ReadWhole(const std::filesystem::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return {};
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+ProfileFile::ProfileFile(std::filesystem::path path) : m_path(std::move(path)) {}
+
+bool ProfileFile::Find(std::string_view section, std::string_view key, std::string &value) const
+{
+    const std::string content = ReadWhole(m_path);
+    std::string_view view = content;
+    if (view.starts_with(Utf8Bom))
+        view.remove_prefix(Utf8Bom.size());
+
+    bool inSection = false;
+    bool sectionSeen = false;
+    for (const Line &line : SplitLines(view)) {
+        std::string_view name;
+        if (SectionName(line.text, name)) {
+            // Only the first section of a name counts, as with the profile functions.
+            if (inSection)
+                return false;
+            inSection = !sectionSeen && SameName(name, section);
+            sectionSeen = sectionSeen || inSection;
+            continue;
+        }
+        std::string_view lineKey, lineValue;
+        if (inSection && KeyValue(line.text, lineKey, lineValue) && SameName(lineKey, key)) {
+            if (lineValue.size() >= 2 && lineValue.front() == '"' && lineValue.back() == '"')
+                lineValue = lineValue.substr(1, lineValue.size() - 2);
+            value.assign(lineValue);
+            return true;
+        }
+    }
+    return false;
+}
+
+int ProfileFile::ReadInt(std::string_view section, std::string_view key, int defaultValue) const
+{
+    std::string value;
+    if (!Find(section, key, value) || value.empty())
+        return defaultValue;
+    std::size_t i = 0;
+    while (i < value.size() && (value[i] == ' ' || value[i] == '\t'))
+        ++i;
+    bool negative = false;
+    if (i < value.size() && (value[i] == '-' || value[i] == '+'))
+        negative = value[i++] == '-';
+    // Accumulate in 32 bits with wrap-around, as the classic conversion does.
+    uint32_t number = 0;
+    for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i)
+        number = number * 10u + static_cast<uint32_t>(value[i] - '0');
+    if (negative)
+        number = 0u - number;
+    return static_cast<int>(number);
+}
+
+std::string ProfileFile::ReadString(std::string_view section, std::string_view key,
+                                    std::string_view defaultValue, std::size_t bufferSize) const
+{
+    std::string value;
+    if (!Find(section, key, value))
+        value.assign(Trim(defaultValue));
+    if (bufferSize == 0)
+        return {};
+    if (value.size() > bufferSize - 1) {
+        std::size_t cut = bufferSize - 1;
+        // Step back over continuation bytes so no character is split.
+        while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80)
+            --cut;
+        value.resize(cut);
+    }
+    return value;
+}
+
+bool ProfileFile::WriteInt(std::string_view section, std::string_view key, int value)
+{
+    return WriteString(section, key, std::to_string(value));
+}
+
+bool ProfileFile::WriteString(std::string_view section, std::string_view key,
+                              std::string_view value)
+{
+    const std::string content = ReadWhole(m_path);
+    std::string_view view = content;
+    const bool bom = view.starts_with(Utf8Bom);
+    if (bom)
+        view.remove_prefix(Utf8Bom.size());
+    const std::vector<Line> lines = SplitLines(view);
+
+    // New lines take the file's own line end.
+    std::string_view newline = "\n";
+    for (const Line &line : lines) {
+        if (!line.end.empty()) {
+            newline = line.end;
+            break;
+        }
+    }
+
+    std::size_t sectionLine = lines.size(); // the first section of that name
+    std::size_t lastEntry = lines.size();   // its last non-blank line
+    std::size_t keyLine = lines.size();
+    bool sectionSeen = false;
+    bool inSection = false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string_view name;
+        if (SectionName(lines[i].text, name)) {
+            if (inSection)
+                break;
+            inSection = !sectionSeen && SameName(name, section);
+            if (inSection) {
+                sectionSeen = true;
+                sectionLine = i;
+                lastEntry = i;
+            }
+            continue;
+        }
+        if (!inSection)
+            continue;
+        if (!Trim(lines[i].text).empty())
+            lastEntry = i;
+        std::string_view lineKey, lineValue;
+        if (KeyValue(lines[i].text, lineKey, lineValue) && SameName(lineKey, key)) {
+            keyLine = i;
+            break;
+        }
+    }
+
+    std::string out;
+    out.reserve(content.size() + section.size() + key.size() + value.size() + 8);
+    if (bom)
+        out.append(Utf8Bom);
+    const std::string entry = std::string(key) + "=" + std::string(value);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i == keyLine) {
+            const auto equals = lines[i].text.find('=');
+            out.append(Trim(lines[i].text.substr(0, equals)));
+            out.append("=").append(value);
+        } else {
+            out.append(lines[i].text);
+        }
+        std::string_view end = lines[i].end;
+        if (end.empty() && (i == lastEntry && keyLine == lines.size() && sectionSeen))
+            end = newline; // the last line gets an end before the appended key
+        out.append(end);
+        if (i == lastEntry && sectionSeen && keyLine == lines.size())
+            out.append(entry).append(newline);
+    }
+    if (!sectionSeen) {
+        if (!out.empty() && out.back() != '\n')
+            out.append(newline);
+        out.append("[").append(section).append("]").append(newline);
+        out.append(entry).append(newline);
+    }
+    return FileIo::WriteAtomic(m_path, out);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+// A private-profile settings file: "[Section]" lines followed by "Key=Value" lines.
+// Reads and writes single keys with the results of the classic profile functions:
+// an absent key gives the default, section and key names match without regard to case,
+// the first of duplicate sections or keys wins, and every other line of the file
+// (comments, unknown keys, garbage) survives a write untouched. Texts are UTF-8.
+class ProfileFile {
+public:
+    explicit ProfileFile(std::filesystem::path path);
+
+    const std::filesystem::path &Path() const { return m_path; }
+
+    // A signed decimal integer: leading blanks, an optional sign, digits; text after
+    // the digits is ignored and a value without digits reads as 0. An absent key or an
+    // empty value gives the default.
+    int ReadInt(std::string_view section, std::string_view key, int defaultValue) const;
+
+    // The value cut to bufferSize - 1 bytes (never inside a UTF-8 character), as a
+    // buffer of that size would hold it. Surrounding blanks and one pair of enclosing
+    // quotes are removed.
+    std::string ReadString(std::string_view section, std::string_view key,
+                           std::string_view defaultValue, std::size_t bufferSize) const;
+
+    // Replaces the key's value, or appends the key to its section, or appends the
+    // section. The file is created by the first write and always replaced atomically;
+    // false leaves the old file as it was.
+    bool WriteString(std::string_view section, std::string_view key, std::string_view value);
+    bool WriteInt(std::string_view section, std::string_view key, int value);
+
+private:
+    bool Find(std::string_view section, std::string_view key, std::string &value) const;
+
+    std::filesystem::path m_path;
+};

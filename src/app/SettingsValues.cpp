@@ -1,0 +1,3 @@
+#include "app/SettingsValues.h"
+
+SettingsValues Settings;

@@ -1,0 +1,78 @@
+#include "archive/StepArchive.h"
+
+#include "app/FileIo.h"
+
+#include <cstdio>
+#include <system_error>
+#include <vector>
+
+StepArchive::StepArchive(std::filesystem::path workFolder) : m_workFolder(std::move(workFolder))
+{
+}
+
+std::filesystem::path StepArchive::Folder() const { return m_workFolder / "Data"; }
+
+std::filesystem::path StepArchive::MonthPath(int year, int month) const
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "Pasu%04d%02d.BIN", year, month);
+    return Folder() / name;
+}
+
+bool StepArchive::ReadMonth(int year, int month, MonthBuffer &buffer) const
+{
+    buffer.Clear();
+    std::FILE *file = std::fopen(MonthPath(year, month).c_str(), "rb");
+    if (!file)
+        return false;
+    std::vector<unsigned char> bytes(MonthBuffer::FileSize);
+    const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+    buffer.FromBytes(bytes.data(), got);
+    return true;
+}
+
+bool StepArchive::WriteMonth(int year, int month, const MonthBuffer &buffer) const
+{
+    std::error_code ec;
+    std::filesystem::create_directories(Folder(), ec);
+    std::string bytes(MonthBuffer::FileSize, '\0');
+    buffer.ToBytes(reinterpret_cast<unsigned char *>(bytes.data()));
+    return FileIo::WriteAtomic(MonthPath(year, month), bytes);
+}
+
+int StepArchive::DeleteArchive() const
+{
+    int deleted = 0;
+    std::error_code ec;
+    for (const auto &entry : std::filesystem::directory_iterator(Folder(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_directory(ec) || !name.starts_with("Pasu") || !name.ends_with(".BIN"))
+            continue;
+        if (FileIo::Remove(entry.path()))
+            ++deleted;
+    }
+    return deleted;
+}
+
+std::filesystem::path StepArchive::LocalCopyPath(const std::string &dayFileName) const
+{
+    const auto folder = m_workFolder / "Stridon2";
+    char suffix[8];
+    std::error_code ec;
+    for (int n = 1; n <= 99; ++n) {
+        std::snprintf(suffix, sizeof suffix, "-%03d", n);
+        auto candidate = folder / (dayFileName + suffix);
+        if (!std::filesystem::exists(candidate, ec))
+            return candidate;
+    }
+    return folder / (dayFileName + "-099");
+}
+
+std::filesystem::path StepArchive::MakeLocalCopy(const std::filesystem::path &dayFile) const
+{
+    std::error_code ec;
+    std::filesystem::create_directories(m_workFolder / "Stridon2", ec);
+    const auto target = LocalCopyPath(dayFile.filename().string());
+    return FileIo::Copy(dayFile, target) ? target : std::filesystem::path();
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "archive/MonthBuffer.h"
+
+#include <filesystem>
+#include <string>
+
+// The step archive: one month file "Data/PasuYYYYMM.BIN" per calendar month below the
+// working folder, and the numbered local copies of day files in "Stridon2".
+class StepArchive {
+public:
+    explicit StepArchive(std::filesystem::path workFolder);
+
+    std::filesystem::path Folder() const;
+    std::filesystem::path MonthPath(int year, int month) const;
+
+    // Reads a month. A missing, unreadable or short file reads as zeros where it has
+    // no bytes; false when there was no readable file.
+    bool ReadMonth(int year, int month, MonthBuffer &buffer) const;
+    // Writes a whole month, creating the folder; the file is replaced atomically and
+    // false leaves the old file intact.
+    bool WriteMonth(int year, int month, const MonthBuffer &buffer) const;
+    // Deletes every "Pasu*.BIN" file of the archive folder (not the folder, not the
+    // local copies). Returns the number of files deleted.
+    int DeleteArchive() const;
+
+    // The next free local copy name "Stridon2/<name>-NNN", NNN the smallest of
+    // 001..099 not yet taken; when all are taken, 099 again.
+    std::filesystem::path LocalCopyPath(const std::string &dayFileName) const;
+    // Copies a day file to its local copy name; the path of the copy, empty on failure.
+    std::filesystem::path MakeLocalCopy(const std::filesystem::path &dayFile) const;
+
+private:
+    std::filesystem::path m_workFolder;
+};

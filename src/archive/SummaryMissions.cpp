@@ -1,0 +1,3 @@
+#include "archive/SummaryMissions.h"
+
+SummaryMissions Summary;

@@ -1,0 +1,3 @@
+#include "device/DeviceState.h"
+
+DeviceState Device;
