@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 // The catalogue of user texts: 165 entries (0..164) in six languages.
 // Language numbers: 0 English, 1 traditional Chinese, 2 simplified Chinese, 3 German,
