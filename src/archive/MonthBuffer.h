@@ -5,7 +5,8 @@
 
 // One month of the step archive: 31 days of 1440 minute cells, each the number of
 // steps in that minute. Cells of days the month does not have stay 0.
-class MonthBuffer {
+class MonthBuffer
+{
 public:
     static constexpr int Days = 31;
     static constexpr int MinutesPerDay = 1440;

@@ -6,11 +6,12 @@
 #include <system_error>
 #include <vector>
 
-StepArchive::StepArchive(std::filesystem::path workFolder) : m_workFolder(std::move(workFolder))
-{
-}
+StepArchive::StepArchive(std::filesystem::path workFolder) : m_workFolder(std::move(workFolder)) {}
 
-std::filesystem::path StepArchive::Folder() const { return m_workFolder / "Data"; }
+std::filesystem::path StepArchive::Folder() const
+{
+    return m_workFolder / "Data";
+}
 
 std::filesystem::path StepArchive::MonthPath(int year, int month) const
 {

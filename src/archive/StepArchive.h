@@ -7,7 +7,8 @@
 
 // The step archive: one month file "Data/PasuYYYYMM.BIN" per calendar month below the
 // working folder, and the numbered local copies of day files in "Stridon2".
-class StepArchive {
+class StepArchive
+{
 public:
     explicit StepArchive(std::filesystem::path workFolder);
 
