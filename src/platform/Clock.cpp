@@ -2,15 +2,17 @@
 
 #include <time.h>
 
-namespace {
-class SystemClock : public Clock {
+namespace
+{
+class SystemClock : public Clock
+{
 public:
     uint32_t TickCount() const override
     {
         timespec ts{};
         clock_gettime(CLOCK_MONOTONIC, &ts);
-        const uint64_t ms = static_cast<uint64_t>(ts.tv_sec) * 1000u +
-                            static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
+        const uint64_t ms =
+            static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
         return static_cast<uint32_t>(ms);
     }
     std::time_t Now() const override { return std::time(nullptr); }
@@ -28,6 +30,12 @@ std::tm Clock::LocalNow() const
     return local;
 }
 
-Clock &Clock::Current() { return *current; }
+Clock &Clock::Current()
+{
+    return *current;
+}
 
-void Clock::Install(Clock *clock) { current = clock ? clock : &systemClock; }
+void Clock::Install(Clock *clock)
+{
+    current = clock ? clock : &systemClock;
+}

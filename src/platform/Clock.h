@@ -4,7 +4,8 @@
 #include <ctime>
 
 // Tick count and local time. The program uses the system clock; tests install a fake.
-class Clock {
+class Clock
+{
 public:
     virtual ~Clock() = default;
     // Milliseconds since an arbitrary start, wrapping at 2^32.
@@ -21,7 +22,8 @@ public:
 };
 
 // A clock that tests set by hand.
-class FakeClock : public Clock {
+class FakeClock : public Clock
+{
 public:
     uint32_t TickCount() const override { return Tick; }
     std::time_t Now() const override { return Time; }

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/DiskInterfaces.h"
+#include "platform/Hotplug.h"
+#include "platform/Volumes.h"
+
+#include <filesystem>
+#include <memory>
+
+// The operating-system services the program runs on: the real Linux ones, or the
+// device simulator when STRIDON_SIMULATOR names a folder. While it lives, its drives
+// and disks are the program-wide ones.
+class PlatformLayer
+{
+public:
+    ~PlatformLayer();
+    PlatformLayer(const PlatformLayer &) = delete;
+    PlatformLayer &operator=(const PlatformLayer &) = delete;
+
+    // Picks the layer from the environment and installs it.
+    static std::unique_ptr<PlatformLayer> FromEnvironment();
+    // The simulator on a folder (created when missing), installed.
+    static std::unique_ptr<PlatformLayer> Simulator(const std::filesystem::path &folder);
+    // The real Linux layer, installed.
+    static std::unique_ptr<PlatformLayer> Linux();
+
+    bool Simulated() const { return m_simulated; }
+    const std::filesystem::path &SimulatorFolder() const { return m_folder; }
+    Volumes &Drives() { return *m_volumes; }
+    DiskInterfaces &Disks() { return *m_disks; }
+    Hotplug &Changes() { return *m_hotplug; }
+
+private:
+    PlatformLayer() = default;
+    void Install();
+
+    bool m_simulated = false;
+    std::filesystem::path m_folder;
+    std::unique_ptr<Volumes> m_volumes;
+    std::unique_ptr<DiskInterfaces> m_disks;
+    std::unique_ptr<Hotplug> m_hotplug;
+};
