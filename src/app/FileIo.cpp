@@ -4,12 +4,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <string>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 // -1: no fault armed. Otherwise the number of operations that still succeed.
 std::atomic<int> okBeforeFailure{-1};
 std::atomic<bool> failForGood{false};
@@ -27,6 +28,18 @@ bool WriteAll(int fd, std::string_view bytes)
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
     return true;
+}
+
+// The process's file creation mask, read once: reading it means setting it, which must
+// not race with another thread's write.
+mode_t CreationMask()
+{
+    static const mode_t mask = [] {
+        const mode_t m = ::umask(0);
+        ::umask(m);
+        return m;
+    }();
+    return mask;
 }
 
 void SyncFolder(const std::filesystem::path &folder)
@@ -67,26 +80,26 @@ void FileIo::ClearFaults()
     operations = 0;
 }
 
-int FileIo::OperationCount() { return operations; }
+int FileIo::OperationCount()
+{
+    return operations;
+}
 
-bool FileIo::WriteAtomic(const std::filesystem::path &path, std::string_view bytes)
+bool FileIo::WriteAtomic(const std::filesystem::path &path, std::string_view bytes, bool executable)
 {
     if (InjectedFailure())
         return false;
     const auto folder = path.parent_path();
     std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(pattern.data());
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0)
         return false;
-    bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    // The ordinary permissions of a new file instead of mkstemp's 0600.
+    bool ok = ::fchmod(fd, (executable ? 0777 : 0666) & ~CreationMask()) == 0;
+    ok = ok && WriteAll(fd, bytes) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
-    if (ok) {
-        // Keep the ordinary permissions of a new file instead of mkstemp's 0600.
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::chmod(pattern.c_str(), 0666 & ~mask);
+    if (ok)
         ok = std::rename(pattern.c_str(), path.c_str()) == 0;
-    }
     if (!ok) {
         ::unlink(pattern.c_str());
         return false;

@@ -7,10 +7,14 @@
 // (temporary file in the same folder, flushed to disk, renamed over the old one), so a
 // crash or a full disk never leaves a torn file. Tests can make writes fail to prove
 // that a failed write loses nothing.
-class FileIo {
+class FileIo
+{
 public:
-    // Replaces the file with the bytes; false leaves the old file untouched.
-    static bool WriteAtomic(const std::filesystem::path &path, std::string_view bytes);
+    // Replaces the file with the bytes; false leaves the old file untouched. The new
+    // file gets the ordinary permissions of a new file, with the executable bits when
+    // `executable` is set.
+    static bool WriteAtomic(const std::filesystem::path &path, std::string_view bytes,
+                            bool executable = false);
     // Appends to the file, creating it when missing.
     static bool Append(const std::filesystem::path &path, std::string_view bytes);
     // Copies a file over the target, atomically.

@@ -3,13 +3,14 @@
 #include "app/FileIo.h"
 
 #include <cctype>
-#include <climits>
+#include <cerrno>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <unistd.h>
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
 
@@ -59,14 +60,17 @@ std::vector<Line> SplitLines(std::string_view content)
     return lines;
 }
 
-// The section name of a "[name]" line, or nullopt-like false.
+// The section name of a "[name]" line. A line that opens a bracket but never closes it
+// is no section header: it is kept as an unknown line and does not end the section.
 bool SectionName(std::string_view line, std::string_view &name)
 {
     line = Trim(line);
     if (line.empty() || line.front() != '[')
         return false;
-    const auto close = line.find(']');
-    name = Trim(line.substr(1, close == std::string_view::npos ? line.npos : close - 1));
+    const auto close = line.rfind(']');
+    if (close == std::string_view::npos || close == 0)
+        return false;
+    name = Trim(line.substr(1, close - 1));
     return true;
 }
 
@@ -80,21 +84,45 @@ bool KeyValue(std::string_view line, std::string_view &key, std::string_view &va
     return !key.empty();
 }
 
-std::string ReadWhole(const std::filesystem::path &path)
+// The whole file. A missing file is empty; false when the file exists but cannot be
+// read (no access, a folder, an I/O error).
+bool ReadWhole(const std::filesystem::path &path, std::string &content)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return {};
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    content.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT;
+    char chunk[65536];
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            ok = false;
+        if (n <= 0)
+            break;
+        content.append(chunk, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    if (!ok)
+        content.clear();
+    return ok;
+}
+
+bool Quoted(std::string_view value)
+{
+    return value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+           value.back() == value.front();
 }
 
 } // namespace
 
 ProfileFile::ProfileFile(std::filesystem::path path) : m_path(std::move(path)) {}
 
-bool ProfileFile::Find(std::string_view section, std::string_view key, std::string &value) const
+bool ProfileFile::Lookup(std::string_view content, std::string_view section, std::string_view key,
+                         std::string &value)
 {
-    const std::string content = ReadWhole(m_path);
     std::string_view view = content;
     if (view.starts_with(Utf8Bom))
         view.remove_prefix(Utf8Bom.size());
@@ -113,7 +141,7 @@ bool ProfileFile::Find(std::string_view section, std::string_view key, std::stri
         }
         std::string_view lineKey, lineValue;
         if (inSection && KeyValue(line.text, lineKey, lineValue) && SameName(lineKey, key)) {
-            if (lineValue.size() >= 2 && lineValue.front() == '"' && lineValue.back() == '"')
+            if (Quoted(lineValue))
                 lineValue = lineValue.substr(1, lineValue.size() - 2);
             value.assign(lineValue);
             return true;
@@ -122,11 +150,26 @@ bool ProfileFile::Find(std::string_view section, std::string_view key, std::stri
     return false;
 }
 
+namespace
+{
+std::string ReadOrEmpty(const std::filesystem::path &path)
+{
+    std::string content;
+    ReadWhole(path, content);
+    return content;
+}
+} // namespace
+
 int ProfileFile::ReadInt(std::string_view section, std::string_view key, int defaultValue) const
 {
     std::string value;
-    if (!Find(section, key, value) || value.empty())
+    if (!Lookup(ReadOrEmpty(m_path), section, key, value) || value.empty())
         return defaultValue;
+    return ParseInt(value);
+}
+
+int ProfileFile::ParseInt(std::string_view value)
+{
     std::size_t i = 0;
     while (i < value.size() && (value[i] == ' ' || value[i] == '\t'))
         ++i;
@@ -146,7 +189,7 @@ std::string ProfileFile::ReadString(std::string_view section, std::string_view k
                                     std::string_view defaultValue, std::size_t bufferSize) const
 {
     std::string value;
-    if (!Find(section, key, value))
+    if (!Lookup(ReadOrEmpty(m_path), section, key, value))
         value.assign(Trim(defaultValue));
     if (bufferSize == 0)
         return {};
@@ -168,7 +211,16 @@ bool ProfileFile::WriteInt(std::string_view section, std::string_view key, int v
 bool ProfileFile::WriteString(std::string_view section, std::string_view key,
                               std::string_view value)
 {
-    const std::string content = ReadWhole(m_path);
+    std::string content;
+    if (!ReadWhole(m_path, content))
+        return false;
+    return FileIo::WriteAtomic(m_path, Rewrite(content, section, key, value));
+}
+
+std::string ProfileFile::Rewrite(std::string_view content, std::string_view section,
+                                 std::string_view key, std::string_view value)
+{
+    value = value.substr(0, value.find_first_of("\r\n"));
     std::string_view view = content;
     const bool bom = view.starts_with(Utf8Bom);
     if (bom)
@@ -184,8 +236,7 @@ bool ProfileFile::WriteString(std::string_view section, std::string_view key,
         }
     }
 
-    std::size_t sectionLine = lines.size(); // the first section of that name
-    std::size_t lastEntry = lines.size();   // its last non-blank line
+    std::size_t lastEntry = lines.size(); // its last non-blank line
     std::size_t keyLine = lines.size();
     bool sectionSeen = false;
     bool inSection = false;
@@ -197,7 +248,6 @@ bool ProfileFile::WriteString(std::string_view section, std::string_view key,
             inSection = !sectionSeen && SameName(name, section);
             if (inSection) {
                 sectionSeen = true;
-                sectionLine = i;
                 lastEntry = i;
             }
             continue;
@@ -239,5 +289,5 @@ bool ProfileFile::WriteString(std::string_view section, std::string_view key,
         out.append("[").append(section).append("]").append(newline);
         out.append(entry).append(newline);
     }
-    return FileIo::WriteAtomic(m_path, out);
+    return out;
 }

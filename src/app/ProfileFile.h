@@ -9,7 +9,9 @@
 // an absent key gives the default, section and key names match without regard to case,
 // the first of duplicate sections or keys wins, and every other line of the file
 // (comments, unknown keys, garbage) survives a write untouched. Texts are UTF-8.
-class ProfileFile {
+// A missing or unreadable file reads as a file in which every key is absent.
+class ProfileFile
+{
 public:
     explicit ProfileFile(std::filesystem::path path);
 
@@ -28,12 +30,21 @@ public:
 
     // Replaces the key's value, or appends the key to its section, or appends the
     // section. The file is created by the first write and always replaced atomically;
-    // false leaves the old file as it was.
+    // false leaves the old file as it was (also when the old file cannot be read, so
+    // that it is never replaced by a file holding just this key). A value is cut at
+    // its first line break, which would otherwise start a line of its own.
     bool WriteString(std::string_view section, std::string_view key, std::string_view value);
     bool WriteInt(std::string_view section, std::string_view key, int value);
 
-private:
-    bool Find(std::string_view section, std::string_view key, std::string &value) const;
+    // The same rules on file contents held in memory: the (unquoted, trimmed) value of
+    // a key, and the contents after a write.
+    static bool Lookup(std::string_view content, std::string_view section, std::string_view key,
+                       std::string &value);
+    static std::string Rewrite(std::string_view content, std::string_view section,
+                               std::string_view key, std::string_view value);
+    // The integer reading of a value text, as ReadInt does it.
+    static int ParseInt(std::string_view value);
 
+private:
     std::filesystem::path m_path;
 };

@@ -23,12 +23,16 @@ std::filesystem::path StepArchive::MonthPath(int year, int month) const
 bool StepArchive::ReadMonth(int year, int month, MonthBuffer &buffer) const
 {
     buffer.Clear();
-    std::FILE *file = std::fopen(MonthPath(year, month).c_str(), "rb");
+    std::FILE *file = std::fopen(MonthPath(year, month).c_str(), "rbe");
     if (!file)
         return false;
     std::vector<unsigned char> bytes(MonthBuffer::FileSize);
     const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
+    // A folder opens but cannot be read; it counts as no file, like a read error.
+    const bool readOk = !std::ferror(file);
     std::fclose(file);
+    if (!readOk)
+        return false;
     buffer.FromBytes(bytes.data(), got);
     return true;
 }
@@ -44,13 +48,18 @@ bool StepArchive::WriteMonth(int year, int month, const MonthBuffer &buffer) con
 
 int StepArchive::DeleteArchive() const
 {
-    int deleted = 0;
+    // Collected first: removing entries while the folder is being listed may skip some.
+    std::vector<std::filesystem::path> found;
     std::error_code ec;
     for (const auto &entry : std::filesystem::directory_iterator(Folder(), ec)) {
         const std::string name = entry.path().filename().string();
         if (entry.is_directory(ec) || !name.starts_with("Pasu") || !name.ends_with(".BIN"))
             continue;
-        if (FileIo::Remove(entry.path()))
+        found.push_back(entry.path());
+    }
+    int deleted = 0;
+    for (const auto &path : found) {
+        if (FileIo::Remove(path))
             ++deleted;
     }
     return deleted;

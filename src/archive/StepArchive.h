@@ -16,7 +16,8 @@ public:
     std::filesystem::path MonthPath(int year, int month) const;
 
     // Reads a month. A missing, unreadable or short file reads as zeros where it has
-    // no bytes; false when there was no readable file.
+    // no bytes, a long one as far as the month goes; false when there was no readable
+    // file (missing, no access, a folder).
     bool ReadMonth(int year, int month, MonthBuffer &buffer) const;
     // Writes a whole month, creating the folder; the file is replaced atomically and
     // false leaves the old file intact.
