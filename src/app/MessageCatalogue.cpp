@@ -6,6 +6,18 @@
 #include <array>
 #include <cstddef>
 
+// The translation texts, carried as bytes by the build.
+extern const unsigned char CatalogueText_cht[];
+extern const std::size_t CatalogueText_cht_size;
+extern const unsigned char CatalogueText_chs[];
+extern const std::size_t CatalogueText_chs_size;
+extern const unsigned char CatalogueText_de[];
+extern const std::size_t CatalogueText_de_size;
+extern const unsigned char CatalogueText_fr[];
+extern const std::size_t CatalogueText_fr_size;
+extern const unsigned char CatalogueText_es[];
+extern const std::size_t CatalogueText_es_size;
+
 namespace
 {
 
@@ -182,10 +194,22 @@ constexpr std::array<const char16_t *, MessageCount> EnglishTexts = {
 
 } // namespace
 
-std::span<const unsigned char> TranslationText(int)
+std::span<const unsigned char> TranslationText(int language)
 {
-    // The translation texts are not embedded yet; every language shows English.
-    return {};
+    switch (language) {
+    case 1:
+        return {CatalogueText_cht, CatalogueText_cht_size};
+    case 2:
+        return {CatalogueText_chs, CatalogueText_chs_size};
+    case 3:
+        return {CatalogueText_de, CatalogueText_de_size};
+    case 4:
+        return {CatalogueText_fr, CatalogueText_fr_size};
+    case 5:
+        return {CatalogueText_es, CatalogueText_es_size};
+    default:
+        return {};
+    }
 }
 
 std::u16string GetMessageText(int index)
