@@ -1,6 +1,6 @@
 #include "platform/linux/SystemLanguageName.h"
 
-#include "app/ChooseLanguage.h"
+#include "app/LanguageFromLocaleName.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,8 @@
-#include "app/ChooseLanguage.h"
+#include "app/LanguageFromLocaleName.h"
 
 #include "app/ProfileFile.h"
+#include "app/ReadStartupSettings.h"
+#include "app/SettingsValues.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -29,20 +31,22 @@ void PrintTo(const ChoiceCase &c, std::ostream *out)
     *out << (c.settings ? c.settings : "(no file)") << " on " << c.system;
 }
 
-class ChooseLanguageCase : public testing::TestWithParam<ChoiceCase>
+class LanguageAtStartCase : public testing::TestWithParam<ChoiceCase>
 {
 };
 
-TEST_P(ChooseLanguageCase, StoredLanguageWinsOverTheSystem)
+// The language at start: the stored number when present, else the system's suggestion.
+TEST_P(LanguageAtStartCase, StoredLanguageWinsOverTheSystem)
 {
     const ChoiceCase &c = GetParam();
     TempDir dir;
     const auto path = c.settings ? dir.Write("Stridon2.INI", c.settings) : dir / "Stridon2.INI";
-    EXPECT_EQ(ChooseLanguage(ProfileFile(path), c.system), c.expected)
-        << (c.settings ? c.settings : "(no file)") << " on " << c.system;
+    SettingsValues settings;
+    ReadLanguageSetting(ProfileFile(path), settings, LanguageFromLocaleName(c.system));
+    EXPECT_EQ(settings.Language, c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ChooseLanguageCase,
+INSTANTIATE_TEST_SUITE_P(Table, LanguageAtStartCase,
                          testing::Values(ChoiceCase{nullptr, "CHS", 2},
                                          ChoiceCase{nullptr, "CHT", 1},
                                          ChoiceCase{nullptr, "DEU", 0},
