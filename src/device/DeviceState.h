@@ -2,16 +2,23 @@
 
 // What device discovery knows of the device in use; read by every device part.
 struct DeviceState {
-    char CurrentDrive = 0;    // 0 none, 'D'..'Z' a drive, '*' vendor device without letter
+    char CurrentDrive = 0; // 0 none, 'D'..'Z' a drive, '*' vendor device without letter
     bool VendorDevice = false;
     char VariantLetter = 0;
     bool DeviceHoldsData = false;
-    int DeviceHandle = -1;    // open handle of a vendor-command device, -1 when none
-    int DisplayMode = 0;      // 0 text day files, 1 binary day files or vendor device
+    int DeviceHandle = -1; // open handle of a vendor-command device, -1 when none
+    int DisplayMode = 0;   // 0 text day files, 1 binary day files or vendor device
     int ManualFineTune = 1;
     bool FactoryModeActive = false;
     bool DeviceSeen = false;
     char CollectingDrive = 0; // set while a collection run is in progress
+
+    // Kept by discovery and the collection run so that neither pulls the device from
+    // under the other.
+    bool CollectionActive = false; // a collection run is in progress
+    int CollectingHandle = -1;     // the handle that run uses; it closes it at its end
+    bool RescanPending = false;    // a search was asked for during the run
+    int DeviceChangeDepth = 0;     // device-change handlers now running
 };
 
 extern DeviceState Device;
