@@ -1,0 +1,362 @@
+#include "ui/report/CCurveChart.h"
+
+#include "app/MessageCatalogue.h"
+
+#include <QFontMetrics>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QResizeEvent>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace
+{
+
+// Keeps data-unit arithmetic inside int range; far-off points still land far off.
+int ToPixel(double value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    return static_cast<int>(std::clamp(std::trunc(value), -1.0e6, 1.0e6));
+}
+
+// Digits before the decimal point of an axis limit, as the label room counts them.
+int LimitDigits(double limit)
+{
+    if (limit == 0.0 || !std::isfinite(limit))
+        return 0;
+    const double digits = std::trunc(std::log10(std::fabs(limit)));
+    return static_cast<int>(std::min(std::fabs(digits), 400.0));
+}
+
+enum class HAlign { Left, Centre, Right };
+enum class VAlign { Top, Baseline };
+
+// Text drawn opaque on the background colour, anchored as the label positions say.
+void DrawLabel(QPainter &painter, int x, int y, const QString &text, HAlign h, VAlign v,
+               const QColor &color, const QColor &background)
+{
+    const QFontMetrics metrics = painter.fontMetrics();
+    const int width = metrics.horizontalAdvance(text);
+    int left = x;
+    if (h == HAlign::Centre)
+        left = x - width / 2;
+    else if (h == HAlign::Right)
+        left = x - width;
+    const int top = v == VAlign::Top ? y : y - metrics.ascent();
+    painter.fillRect(QRect(left, top, width, metrics.height()), background);
+    painter.setPen(color);
+    painter.drawText(left, top + metrics.ascent(), text);
+}
+
+// Text rotated to read upwards, centred on its baseline at (x, y).
+void DrawUpwardLabel(QPainter &painter, int x, int y, const QString &text, const QColor &color,
+                     const QColor &background)
+{
+    const QFontMetrics metrics = painter.fontMetrics();
+    const int width = metrics.horizontalAdvance(text);
+    painter.save();
+    painter.translate(x, y);
+    painter.rotate(-90.0);
+    painter.fillRect(QRect(-width / 2, -metrics.ascent(), width, metrics.height()), background);
+    painter.setPen(color);
+    painter.drawText(-width / 2, 0, text);
+    painter.restore();
+}
+
+} // namespace
+
+CCurveChart::CCurveChart(QWidget *parent) : QFrame(parent)
+{
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setLineWidth(2);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_font = QFont(QStringLiteral("Arial"));
+    m_font.setPixelSize(12);
+    m_font.setWeight(QFont::Light);
+    m_font.setStyleHint(QFont::SansSerif);
+}
+
+CCurveChart::~CCurveChart() = default;
+
+bool CCurveChart::Create(const QRect &rect, QWidget *parent)
+{
+    if (!parent || rect.width() <= 0 || rect.height() <= 0)
+        return false;
+    setParent(parent);
+    setGeometry(rect);
+    Layout();
+    MakeLayers();
+    RedrawGrid();
+    UpdateXScale();
+    show();
+    return true;
+}
+
+void CCurveChart::Layout()
+{
+    const QRect client = contentsRect();
+    m_clientWidth = std::max(client.width(), 0);
+    m_clientHeight = std::max(client.height(), 0);
+    m_plotLeft = 20;
+    m_plotTop = 10;
+    m_plotRight = m_clientWidth - 10;
+    m_plotBottom = m_clientHeight - 25;
+    m_plotHeight = m_plotBottom - m_plotTop;
+    m_plotWidth = m_plotRight - m_plotLeft;
+    UpdateYScale();
+}
+
+void CCurveChart::MakeLayers()
+{
+    const int width = std::max(m_clientWidth, 1);
+    const int height = std::max(m_clientHeight, 1);
+    m_grid = QImage(width, height, QImage::Format_RGB32);
+    m_plot = QImage(width, height, QImage::Format_RGB32);
+}
+
+void CCurveChart::UpdateYScale()
+{
+    // A zero span would divide by zero: the curve then lies on the lower edge.
+    m_yScale = m_leftSpan != 0.0 ? m_plotHeight / m_leftSpan : 0.0;
+}
+
+void CCurveChart::UpdateXScale()
+{
+    m_xScale = m_xSpan != 0.0 ? m_plotWidth / m_xSpan : 0.0;
+}
+
+void CCurveChart::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    if (m_grid.isNull())
+        return;
+    const QSize client = contentsRect().size();
+    if (client == m_grid.size())
+        return;
+    Layout();
+    MakeLayers();
+    RedrawGrid();
+    UpdateXScale();
+    emit LayersRemade();
+}
+
+void CCurveChart::SetYRanges(double leftLower, double leftUpper, double rightLower,
+                             double rightUpper, int decimals)
+{
+    m_leftLower = leftLower;
+    m_leftUpper = leftUpper;
+    m_rightLower = rightLower;
+    m_rightUpper = rightUpper;
+    m_decimals = std::clamp(decimals, 0, 12);
+    m_leftSpan = leftUpper - leftLower;
+    UpdateYScale();
+    RedrawGrid();
+}
+
+void CCurveChart::SetXRange(double lower, double upper, int labelMode)
+{
+    m_xLower = lower;
+    m_xUpper = upper;
+    m_xLabelMode = labelMode;
+    m_xSpan = upper - lower;
+    UpdateXScale();
+    RedrawGrid();
+}
+
+void CCurveChart::SetXUnits(const QString &text)
+{
+    m_xUnits = text;
+    RedrawGrid();
+}
+
+void CCurveChart::SetYUnits(const QString &left, const QString &right)
+{
+    m_leftUnits = left;
+    m_rightUnits = right;
+    RedrawGrid();
+}
+
+void CCurveChart::SetGridColor(const QColor &color)
+{
+    m_gridColor = color;
+    RedrawGrid();
+}
+
+void CCurveChart::SetBackgroundColor(const QColor &color)
+{
+    m_background = color;
+    RedrawGrid();
+}
+
+void CCurveChart::SetLineColor(const QColor &color, bool redraw)
+{
+    m_lineColor = color;
+    if (redraw)
+        RedrawGrid();
+}
+
+std::vector<CCurveChart::XLabel>
+CCurveChart::XLabelPositions(double lower, double upper, int labelMode, int plotLeft, int plotRight)
+{
+    std::vector<XLabel> labels;
+    const double span = upper - lower;
+    auto at = [&](double t) {
+        if (span == 0.0)
+            return plotLeft;
+        return ToPixel((t - lower) * (plotRight - plotLeft) / span + plotLeft);
+    };
+    if (labelMode == 1) {
+        for (int t = 0; t <= 6; ++t)
+            labels.push_back({t, QString::fromStdU16String(GetMessageText(27 + t)), at(t)});
+        return labels;
+    }
+    if (!std::isfinite(lower) || !std::isfinite(upper))
+        return labels;
+    const double lo = std::clamp(lower, -1.0e9, 1.0e9);
+    const double hi = std::clamp(upper, -1.0e9, 1.0e9);
+    const long long step = std::max(1LL, static_cast<long long>((hi - lo) * 0.1));
+    for (long long t = static_cast<long long>(lo); t <= static_cast<long long>(hi); t += step)
+        labels.push_back({static_cast<int>(t), QString::number(t), at(static_cast<double>(t))});
+    return labels;
+}
+
+void CCurveChart::RedrawGrid()
+{
+    if (m_grid.isNull())
+        return;
+    m_grid.fill(m_background);
+
+    // Room for the left labels and the right labels, from the digits of the left limits.
+    const int digits = std::max(LimitDigits(m_leftLower), LimitDigits(m_leftUpper));
+    const int k = digits + m_decimals + 4;
+    m_plotLeft = 6 * k;
+    m_plotRight = m_clientWidth - 8 * k;
+    m_plotWidth = m_plotRight - m_plotLeft;
+
+    const QRgb grid = m_gridColor.rgb();
+    {
+        QPainter painter(&m_grid);
+        painter.setPen(QPen(m_gridColor, 1));
+        const QPoint frame[] = {{m_plotLeft, m_plotTop},
+                                {m_plotRight + 1, m_plotTop},
+                                {m_plotRight + 1, m_plotBottom + 1},
+                                {m_plotLeft, m_plotBottom + 1},
+                                {m_plotLeft, m_plotTop}};
+        // The last point of each edge is the first of the next, so no corner is missed.
+        painter.drawPolyline(frame, 5);
+
+        const int mid = (m_plotBottom + m_plotTop) / 2;
+        const int q = m_plotHeight / 4;
+        for (int x = m_plotLeft; x < m_plotRight; x += 4) {
+            for (int y : {mid - q, mid, mid + q}) {
+                if (m_grid.valid(x, y))
+                    m_grid.setPixel(x, y, grid);
+            }
+        }
+
+        painter.setFont(m_font);
+        DrawLabel(painter, m_plotLeft - 4, m_plotTop, QString::number(m_leftUpper, 'f', m_decimals),
+                  HAlign::Right, VAlign::Top, m_gridColor, m_background);
+        DrawLabel(painter, m_plotLeft - 4, m_plotBottom,
+                  QString::number(m_leftLower, 'f', m_decimals), HAlign::Right, VAlign::Baseline,
+                  m_gridColor, m_background);
+        for (const XLabel &label :
+             XLabelPositions(m_xLower, m_xUpper, m_xLabelMode, m_plotLeft, m_plotRight))
+            DrawLabel(painter, label.x, m_plotBottom + 4, label.text, HAlign::Centre, VAlign::Top,
+                      m_gridColor, m_background);
+        DrawLabel(painter, m_plotRight + 10, m_plotBottom + 4, m_xUnits, HAlign::Left, VAlign::Top,
+                  m_gridColor, m_background);
+        DrawLabel(painter, m_plotRight + 4, m_plotTop, QString::number(m_rightUpper, 'f', 1),
+                  HAlign::Left, VAlign::Top, m_rightLabelColor, m_background);
+        DrawLabel(painter, m_plotRight + 4, m_plotBottom, QString::number(m_rightLower, 'f', 1),
+                  HAlign::Left, VAlign::Baseline, m_rightLabelColor, m_background);
+        const int middle = (m_plotBottom + m_plotTop) / 2;
+        DrawUpwardLabel(painter, m_plotLeft / 2, middle, m_leftUnits, m_gridColor, m_background);
+        DrawUpwardLabel(painter, (m_plotRight + m_clientWidth) / 2, middle, m_rightUnits,
+                        m_lineColor, m_background);
+    }
+
+    // A fresh grid means an empty curve layer.
+    m_plot.fill(m_background);
+    update();
+}
+
+int CCurveChart::XPixel(double x) const
+{
+    return ToPixel((x - m_xLower) * m_xScale) + m_plotLeft;
+}
+
+int CCurveChart::YPixel(double y) const
+{
+    return m_plotBottom - ToPixel((y - m_leftLower) * m_yScale);
+}
+
+void CCurveChart::AddSegment(double x1, double y1, double x2, double y2)
+{
+    if (m_plot.isNull())
+        return;
+    DrawLine(XPixel(x1), YPixel(y1), XPixel(x2), YPixel(y2));
+}
+
+// Bresenham from (x0, y0) towards (x1, y1); the end pixel itself is not set, so joined
+// segments never set their shared point twice. Pixels outside the layer are skipped.
+void CCurveChart::DrawLine(int x0, int y0, int x1, int y1)
+{
+    const QRgb color = m_lineColor.rgb();
+    const int width = m_plot.width();
+    const int height = m_plot.height();
+    const int dx = std::abs(x1 - x0);
+    const int dy = -std::abs(y1 - y0);
+    const int sx = x0 < x1 ? 1 : -1;
+    const int sy = y0 < y1 ? 1 : -1;
+    int err = dx + dy;
+    int x = x0;
+    int y = y0;
+    while (x != x1 || y != y1) {
+        if (x >= 0 && x < width && y >= 0 && y < height)
+            reinterpret_cast<QRgb *>(m_plot.scanLine(y))[x] = color;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+}
+
+QRect CCurveChart::PlotRect() const
+{
+    return QRect(QPoint(m_plotLeft, m_plotTop), QPoint(m_plotRight, m_plotBottom));
+}
+
+QImage CCurveChart::Composed() const
+{
+    if (m_grid.isNull())
+        return {};
+    QImage out = m_grid.copy();
+    const int height = std::min(out.height(), m_plot.height());
+    const int width = std::min(out.width(), m_plot.width());
+    for (int y = 0; y < height; ++y) {
+        auto *dst = reinterpret_cast<QRgb *>(out.scanLine(y));
+        const auto *src = reinterpret_cast<const QRgb *>(m_plot.constScanLine(y));
+        for (int x = 0; x < width; ++x)
+            dst[x] |= src[x];
+    }
+    return out;
+}
+
+void CCurveChart::paintEvent(QPaintEvent *event)
+{
+    QFrame::paintEvent(event);
+    const QImage picture = Composed();
+    if (picture.isNull())
+        return;
+    QPainter painter(this);
+    painter.drawImage(contentsRect().topLeft(), picture);
+}
