@@ -1,0 +1,160 @@
+#include "archive/ImportDayFiles.h"
+
+#include "app/FileIo.h"
+#include "archive/DayFileFormat.h"
+#include "archive/ImportBinaryDayFile.h"
+#include "archive/ImportTextDayFile.h"
+#include "archive/MonthMerge.h"
+#include "archive/StepArchive.h"
+#include "archive/SummaryMissions.h"
+
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace
+{
+
+using DayFileImporter = bool (*)(const std::filesystem::path &, std::string_view, MonthMerge &,
+                                 CounterDelta &);
+
+class DayFilePass
+{
+public:
+    explicit DayFilePass(ImportContext &context) : m_context(context), m_merge(context.Archive) {}
+
+    void Run(const std::filesystem::path &root, const std::vector<std::string> &names,
+             DayFileImporter importer)
+    {
+        for (const std::string &name : names) {
+            const auto date = BinaryDayFileDate(name);
+            const int month = date ? date->Year * 12 + date->Month : -1;
+            if (!m_batch.empty() && month != m_batchMonth)
+                Flush();
+            const auto deviceFile = root / name;
+            const auto copy = m_context.Archive.MakeLocalCopy(deviceFile);
+            CounterDelta delta;
+            if (copy.empty() || !importer(copy, name, m_merge, delta)) {
+                ShowCollectionError(m_context);
+                continue;
+            }
+            m_batch.push_back({deviceFile, delta});
+            m_batchMonth = month;
+        }
+        Flush();
+    }
+
+    // Writes what is still unsaved of the counters.
+    void Finish()
+    {
+        if (m_countersUnsaved)
+            WriteCounters(m_context.SettingsFile, m_context.Summary);
+    }
+
+    int Files() const { return m_files; }
+
+private:
+    struct Pending {
+        std::filesystem::path DeviceFile;
+        CounterDelta Delta;
+    };
+
+    void Flush()
+    {
+        if (m_batch.empty()) {
+            m_merge.Clear();
+            return;
+        }
+        if (!m_merge.Commit()) {
+            // Nothing of the batch reached the archive: the files stay on the device.
+            for (std::size_t i = 0; i < m_batch.size(); ++i)
+                ShowCollectionError(m_context);
+            m_batch.clear();
+            m_merge.Clear();
+            return;
+        }
+        std::vector<bool> keep(m_batch.size(), true);
+        bool allRemoved = true;
+        for (std::size_t i = 0; i < m_batch.size(); ++i) {
+            if (!FileIo::Remove(m_batch[i].DeviceFile)) {
+                keep[i] = false;
+                allRemoved = false;
+            }
+        }
+        if (!allRemoved) {
+            // A file left on the device would come again at the next collection, so its
+            // counts leave the archive again. When even that write fails, they stay in
+            // the archive and are counted.
+            for (std::size_t i = 0; i < m_batch.size(); ++i) {
+                if (!keep[i])
+                    ShowCollectionError(m_context);
+            }
+            if (!m_merge.KeepOnly(keep))
+                keep.assign(keep.size(), true);
+        }
+        bool advanced = false;
+        for (std::size_t i = 0; i < m_batch.size(); ++i) {
+            if (!keep[i])
+                continue;
+            AdvanceCounters(m_context.Summary, m_batch[i].Delta);
+            ++m_files;
+            advanced = true;
+        }
+        if (advanced)
+            m_countersUnsaved = !WriteCounters(m_context.SettingsFile, m_context.Summary);
+        m_batch.clear();
+        m_merge.Clear();
+    }
+
+    ImportContext &m_context;
+    MonthMerge m_merge;
+    std::vector<Pending> m_batch;
+    int m_batchMonth = 0;
+    int m_files = 0;
+    bool m_countersUnsaved = false;
+};
+
+int GrowthOf(int after, int before)
+{
+    return static_cast<int>(
+        std::clamp<int64_t>(int64_t{after} - int64_t{before}, INT_MIN, INT_MAX));
+}
+
+} // namespace
+
+ImportResult ImportDayFiles(const std::filesystem::path &driveRoot, ImportContext &context)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(context.Archive.Folder().parent_path() / "Stridon2", ec);
+
+    std::vector<std::string> textFiles;
+    std::vector<std::string> binaryFiles;
+    for (const auto &entry : std::filesystem::directory_iterator(driveRoot, ec)) {
+        std::error_code typeError;
+        if (entry.is_directory(typeError))
+            continue;
+        const std::string name = entry.path().filename().string();
+        if (HasExtension(name, ".txt") && TextDayFileDate(name))
+            textFiles.push_back(name);
+        else if (HasExtension(name, ".PSO") && name.size() == 12)
+            binaryFiles.push_back(name);
+    }
+    // In name order, so the days of one month come together.
+    std::sort(textFiles.begin(), textFiles.end());
+    std::sort(binaryFiles.begin(), binaryFiles.end());
+
+    const int stepsBefore = context.Summary.TotalSteps;
+    const int minutesBefore = context.Summary.TotalPeriod;
+    DayFilePass pass(context);
+    pass.Run(driveRoot, textFiles, &ImportTextDayFile);
+    pass.Run(driveRoot, binaryFiles, &ImportBinaryDayFile);
+    pass.Finish();
+
+    ImportResult result;
+    result.Files = pass.Files();
+    result.Steps = GrowthOf(context.Summary.TotalSteps, stepsBefore);
+    result.Minutes = GrowthOf(context.Summary.TotalPeriod, minutesBefore);
+    return result;
+}

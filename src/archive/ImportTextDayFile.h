@@ -1,0 +1,17 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+class MonthMerge;
+struct CounterDelta;
+
+// Merges the local copy of a text day file, "YYYYMMDD.txt" by its name, as one new part
+// of the merge: each valid line's steps are spread evenly over the minutes of its
+// period, the first minutes taking one more step each for the remainder. A period whose
+// end lies before its start runs across midnight into the next day (which may be the
+// first of the next month). Lines out of range are skipped. The delta grows by the
+// steps and the minutes of the periods. False when the file cannot be read or the name
+// gives no date; nothing is merged then.
+bool ImportTextDayFile(const std::filesystem::path &localCopy, std::string_view dayFileName,
+                       MonthMerge &merge, CounterDelta &delta);

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+// The whole content of a file; empty when it cannot be opened or read.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path &path);

@@ -1,0 +1,208 @@
+// Every write of a day-file pass made to fail in turn: no step may be lost.
+#include "archive/ImportDayFiles.h"
+
+#include "ImportFixture.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace
+{
+
+struct ExpectedCell {
+    int year, month, day, minute, steps;
+};
+
+struct DayFileCase {
+    std::string name;
+    std::string bytes;
+    std::vector<ExpectedCell> cells;
+    int steps;
+    int minutes;
+};
+
+std::vector<DayFileCase> DayFiles()
+{
+    std::vector<DayFileCase> files;
+    files.push_back({"20150130.txt", "8:00~8:09 100\n", {}, 100, 10});
+    for (int m = 480; m < 490; ++m)
+        files.back().cells.push_back({2015, 1, 30, m, 10});
+    // Its second line runs across midnight into the next month's file.
+    files.push_back({"20150131.txt", "12:00~12:04 50\n23:50~00:09 40\n", {}, 90, 25});
+    for (int m = 720; m < 725; ++m)
+        files.back().cells.push_back({2015, 1, 31, m, 10});
+    for (int m = 1430; m < 1440; ++m)
+        files.back().cells.push_back({2015, 1, 31, m, 2});
+    for (int m = 0; m < 10; ++m)
+        files.back().cells.push_back({2015, 2, 1, m, 2});
+    files.push_back({"20150305.txt", "10:00~10:00 5\n", {{2015, 3, 5, 600, 5}}, 5, 1});
+    files.push_back({"20150202.PSO",
+                     BinaryDay({{600, 300}, {601, 7}}),
+                     {{2015, 2, 2, 600, 300}, {2015, 2, 2, 601, 7}},
+                     307,
+                     2});
+    files.push_back({"20150415.PSO", BinaryDay({{0, 1}}), {{2015, 4, 15, 0, 1}}, 1, 1});
+    return files;
+}
+
+class DayFileFaults : public ImportFixture
+{
+protected:
+    // Hundreds of whole runs: where a memory file system exists, their folders go there
+    // so that the flushes of every write do not make the test slow.
+    static void SetUpTestSuite()
+    {
+        const char *old = std::getenv("TMPDIR");
+        savedTmp = old ? old : "";
+        hadTmp = old != nullptr;
+        std::error_code ec;
+        if (std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0)
+            ::setenv("TMPDIR", "/dev/shm", 1);
+    }
+    static void TearDownTestSuite()
+    {
+        if (hadTmp)
+            ::setenv("TMPDIR", savedTmp.c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
+    }
+    static inline std::string savedTmp;
+    static inline bool hadTmp = false;
+
+    void PutFiles()
+    {
+        for (const DayFileCase &file : DayFiles())
+            OnDrive(file.name, file.bytes);
+        summary.Missions[0].Status = 1;
+    }
+
+    enum class Held { Out, In, Partly };
+
+    // How much of each file's counts the archive holds.
+    std::vector<Held> InArchive()
+    {
+        std::vector<Held> held;
+        for (const DayFileCase &file : DayFiles()) {
+            int matching = 0, empty = 0;
+            for (const ExpectedCell &c : file.cells) {
+                const int cell = Cell(c.year, c.month, c.day, c.minute);
+                matching += cell == c.steps;
+                empty += cell == 0;
+            }
+            const int all = static_cast<int>(file.cells.size());
+            held.push_back(matching == all ? Held::In : empty == all ? Held::Out : Held::Partly);
+        }
+        return held;
+    }
+
+    void CheckConsistent(bool persistent, int n)
+    {
+        SCOPED_TRACE("failing after " + std::to_string(n) +
+                     (persistent ? " operations, for good" : " operations, once"));
+        const auto files = DayFiles();
+        const std::vector<Held> held = InArchive();
+        int steps = 0, minutes = 0, goneSteps = 0, goneMinutes = 0;
+        bool anyLeft = false;
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            const bool onDevice = std::filesystem::exists(drive / files[i].name);
+            const bool in = held[i] == Held::In;
+            anyLeft = anyLeft || onDevice;
+            // Nothing lost: a file gone from the device is wholly in the archive.
+            EXPECT_TRUE(onDevice || in) << files[i].name << " lost";
+            if (!persistent) {
+                // A single failure is always undone: each file in exactly one place.
+                EXPECT_NE(held[i], Held::Partly) << files[i].name;
+                EXPECT_NE(onDevice, in) << files[i].name << " on the device and archived";
+            }
+            if (in) {
+                steps += files[i].steps;
+                minutes += files[i].minutes;
+            }
+            if (in && !onDevice) {
+                goneSteps += files[i].steps;
+                goneMinutes += files[i].minutes;
+            }
+        }
+        if (persistent) {
+            // When the disk refuses even the writes that undo a merge, a file may stay
+            // both on the device and in the archive; the counters then lie between
+            // what left the device and what the archive holds.
+            EXPECT_GE(summary.TotalSteps, goneSteps);
+            EXPECT_LE(summary.TotalSteps, steps);
+            EXPECT_GE(summary.TotalPeriod, goneMinutes);
+            EXPECT_LE(summary.TotalPeriod, minutes);
+            steps = summary.TotalSteps;
+            minutes = summary.TotalPeriod;
+        }
+        // The counters in memory hold exactly what the archive holds.
+        EXPECT_EQ(summary.TotalSteps, steps);
+        EXPECT_EQ(summary.TotalPeriod, minutes);
+        EXPECT_EQ(summary.Missions[0].CurSteps, steps);
+        EXPECT_EQ(summary.Missions[0].CurPeriodM, minutes);
+        // The settings file always reads; after a single failure it agrees with memory.
+        const int savedSteps = settingsFile.ReadInt("Summary", "TotalSteps", 0);
+        const int savedMinutes = settingsFile.ReadInt("Summary", "TotalPeriod", 0);
+        const int savedMission = settingsFile.ReadInt("Mission", "A_CurSteps", 0);
+        if (persistent) {
+            EXPECT_LE(savedSteps, steps);
+            EXPECT_LE(savedMinutes, minutes);
+            EXPECT_LE(savedMission, steps);
+        } else {
+            EXPECT_EQ(savedSteps, steps);
+            EXPECT_EQ(savedMinutes, minutes);
+            EXPECT_EQ(savedMission, steps);
+        }
+        if (anyLeft) {
+            EXPECT_FALSE(messages.empty()) << "a file left on the device was not reported";
+        }
+    }
+};
+
+TEST_F(DayFileFaults, EveryFailedWriteKeepsEveryStep)
+{
+    int total = 0;
+    {
+        PutFiles();
+        ImportContext context = Context();
+        FileIo::ClearFaults();
+        ASSERT_EQ(ImportDayFiles(drive, context).Files, 5);
+        total = FileIo::OperationCount();
+        CheckConsistent(false, total);
+        EXPECT_TRUE(messages.empty());
+    }
+    ASSERT_GT(total, 10);
+
+    for (const bool persistent : {false, true}) {
+        for (int n = 0; n <= total; ++n) {
+            // A fresh working folder and drive for each run.
+            std::filesystem::remove_all(work);
+            std::filesystem::remove_all(drive);
+            std::filesystem::create_directories(work);
+            std::filesystem::create_directories(drive);
+            summary = SummaryMissions{};
+            messages.clear();
+            PutFiles();
+
+            ImportContext context = Context();
+            FileIo::FailAfter(n, persistent);
+            const ImportResult result = ImportDayFiles(drive, context);
+            FileIo::ClearFaults();
+            CheckConsistent(persistent, n);
+            EXPECT_EQ(result.Steps, summary.TotalSteps);
+
+            if (persistent)
+                continue;
+            // The next collection takes what was left: every day exactly once.
+            ImportDayFiles(drive, context);
+            const std::vector<Held> held = InArchive();
+            EXPECT_EQ(std::count(held.begin(), held.end(), Held::In), 5) << "after " << n;
+            for (const DayFileCase &file : DayFiles())
+                EXPECT_FALSE(std::filesystem::exists(drive / file.name));
+            EXPECT_EQ(summary.TotalSteps, 100 + 90 + 5 + 307 + 1);
+            EXPECT_EQ(settingsFile.ReadInt("Summary", "TotalSteps", 0), summary.TotalSteps);
+        }
+    }
+}
+
+} // namespace
