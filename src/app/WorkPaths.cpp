@@ -33,7 +33,7 @@ std::filesystem::path WorkFile(const std::filesystem::path &workFolder, std::str
     std::string relative(name);
     std::replace(relative.begin(), relative.end(), '\\', '/');
     const auto slash = relative.find('/');
-    if (slash == 4) {
+    if (slash == 4 || (slash == std::string::npos && relative.size() == 4)) {
         std::string first = relative.substr(0, 4);
         std::transform(first.begin(), first.end(), first.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });

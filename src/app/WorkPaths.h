@@ -27,7 +27,8 @@ WorkPaths MakeWorkPaths(const std::filesystem::path &workFolder);
 std::string ToLowBytes(std::u16string_view text);
 
 // Resolves a name relative to the working folder. Both separators are accepted, and a
-// leading "data" folder in any case reaches the one archive folder "Data".
+// leading "data" folder (or the name "data" alone) in any case reaches the one archive
+// folder "Data".
 std::filesystem::path WorkFile(const std::filesystem::path &workFolder, std::string_view name);
 
 // Creates a folder below the working folder; an existing folder is no error.

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+// The work of the updater that the program starts at exit: replace the program file by
+// the downloaded new version and start it.
+struct UpdateJob {
+    std::filesystem::path workFolder; // where "tmp/" lies; the new program starts here
+    std::filesystem::path program;    // the program file to replace
+    int parentPid = 0;                // the program's process; waited for while it runs
+    std::chrono::milliseconds waitLimit{60000};
+};
+
+enum class UpdateResult {
+    Installed,          // replaced and started
+    ParentStillRunning, // the program did not end within the wait limit
+    NoProgram,          // no program file named, or it cannot be read
+    NoDownload,         // no "tmp/Stridon_Q7_TMP.BIN"
+    IncompleteDownload, // it is not a whole program
+    BackupFailed,       // the backup could not be written; nothing was changed
+    ReplaceFailed,      // the program could not be replaced; the old one stays
+    StartFailed,        // the new program did not start; the old one was put back
+};
+
+// The job as the exit hand-over passes it: the program's process id and file in the
+// environment, the working folder as the current directory.
+UpdateJob UpdateJobFromEnvironment(const std::filesystem::path &workFolder);
+
+// Waits until the program has ended, checks that the download is complete, keeps the
+// program as "<program>.bak", moves the new version into place atomically with the
+// executable bit and starts it in the working folder; the download is removed once the
+// new program runs. On any failure the old program stays (or is put back) and a line
+// saying what went wrong is appended to "tmp/updater.log".
+UpdateResult InstallUpdate(const UpdateJob &job);
+
+// The backup beside the program.
+std::filesystem::path BackupPath(const std::filesystem::path &program);

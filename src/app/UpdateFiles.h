@@ -1,0 +1,23 @@
+#pragma once
+
+#include "app/AppConstants.h"
+
+#include <string>
+
+// Files and environment shared by the online update, the exit hand-over and the
+// updater. Names are relative to the working folder.
+
+// The downloaded new program, "tmp/Stridon_Q7_TMP.BIN".
+inline std::string DownloadFileName()
+{
+    return std::string("tmp/Stridon_") + ModelCode + "_TMP.BIN";
+}
+// The updater written out at exit.
+inline constexpr char UpdaterFileName[] = "tmp/StridonUpdater.BIN";
+// The updater's record of what went wrong, one line per failure.
+inline constexpr char UpdaterLogName[] = "tmp/updater.log";
+
+// Passed to the updater: the process id of the program it replaces (it waits until that
+// process has ended) and the path of that program's file.
+inline constexpr char UpdaterParentPidVariable[] = "STRIDON_UPDATER_PARENT_PID";
+inline constexpr char UpdaterProgramVariable[] = "STRIDON_UPDATER_PROGRAM";

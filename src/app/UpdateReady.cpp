@@ -1,0 +1,3 @@
+#include "app/UpdateReady.h"
+
+std::atomic<bool> UpdateReady{false};

@@ -1,0 +1,42 @@
+// A small program that stands in for the real one in the updater test. Two builds of it
+// exist, "Old" and "New" (STANDIN_LABEL). Each appends what it did to "ran.txt" in its
+// current folder. Given the path of the updater, the old one ends like the real
+// program: it hands over to the updater, then lingers a little before it ends, so the
+// test sees the updater wait for it.
+#include "app/HandOverToUpdater.h"
+#include "app/WorkPaths.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+namespace
+{
+
+void Note(const std::string &line)
+{
+    std::ofstream("ran.txt", std::ios::app) << line << "\n";
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const bool handedOver = std::getenv("STRIDON_UPDATER_PARENT_PID") != nullptr;
+    Note(std::string(STANDIN_LABEL) + " started in " + std::filesystem::current_path().string() +
+         (handedOver ? " with" : " without") + " hand-over variables");
+    if (argc < 2)
+        return 0;
+
+    std::ifstream in(argv[1], std::ios::binary);
+    const std::string image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const WorkPaths paths = MakeWorkPaths(std::filesystem::current_path());
+    const HandOver result = HandOverToUpdater(paths, 1, true, image);
+    Note(std::string(STANDIN_LABEL) + (result == HandOver::Started ? " handed over" : " failed"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    Note(std::string(STANDIN_LABEL) + " ends");
+    return 0;
+}

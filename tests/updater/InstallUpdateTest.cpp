@@ -1,0 +1,161 @@
+#include "app/InstallUpdate.h"
+#include "app/FileIo.h"
+#include "app/StartDetached.h"
+#include "app/UpdateFiles.h"
+#include "updater/UpdaterTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+
+using namespace UpdaterTest;
+
+class InstallUpdateTest : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        oldProgram = Bytes(STANDIN_OLD);
+        newProgram = Bytes(STANDIN_NEW);
+        FileIo::WriteAtomic(program, oldProgram, true);
+        FileIo::WriteAtomic(download, newProgram);
+        job.workFolder = dir.Path();
+        job.program = program;
+    }
+    void TearDown() override
+    {
+        FileIo::ClearFaults();
+        unsetenv(UpdaterParentPidVariable);
+        unsetenv(UpdaterProgramVariable);
+    }
+
+    std::string Log() const { return TempDir::Read(dir / "tmp/updater.log"); }
+
+    TempDir dir;
+    std::filesystem::path program =
+        (std::filesystem::create_directories(dir / "bin"),
+         std::filesystem::create_directories(dir / "tmp"), dir / "bin/stridon2");
+    std::filesystem::path download = dir / DownloadFileName();
+    std::string oldProgram, newProgram;
+    UpdateJob job;
+};
+
+TEST_F(InstallUpdateTest, ReplacesTheProgramKeepsABackupAndStartsTheNewOne)
+{
+    // The job as the hand-over passes it; the new program must not see these variables.
+    setenv(UpdaterParentPidVariable, "0", 1);
+    setenv(UpdaterProgramVariable, program.c_str(), 1);
+    const UpdateJob fromEnvironment = UpdateJobFromEnvironment(dir.Path());
+    EXPECT_EQ(fromEnvironment.program, program);
+    EXPECT_EQ(fromEnvironment.parentPid, 0);
+
+    ASSERT_EQ(InstallUpdate(fromEnvironment), UpdateResult::Installed) << Log();
+    EXPECT_EQ(Bytes(program), newProgram);
+    EXPECT_TRUE(Executable(program));
+    EXPECT_EQ(Bytes(BackupPath(program)), oldProgram);
+    EXPECT_TRUE(Executable(BackupPath(program)));
+    EXPECT_FALSE(std::filesystem::exists(download));
+    EXPECT_FALSE(std::filesystem::exists(dir / UpdaterLogName));
+
+    const std::string started = "New started in " +
+                                std::filesystem::canonical(dir.Path()).string() +
+                                " without hand-over variables";
+    EXPECT_TRUE(WaitFor([&] { return Contains(dir / "ran.txt", started); }))
+        << TempDir::Read(dir / "ran.txt");
+}
+
+TEST_F(InstallUpdateTest, WaitsUntilTheProgramHasEnded)
+{
+    // The "program" is a child that runs a moment; it stays a zombie until collected,
+    // which counts as ended.
+    const int pid = StartDetached("/bin/sleep", {"0.3"}, dir.Path());
+    ASSERT_GT(pid, 0);
+    job.parentPid = pid;
+    EXPECT_EQ(InstallUpdate(job), UpdateResult::Installed) << Log();
+    int status = 0;
+    EXPECT_EQ(waitpid(pid, &status, WNOHANG), pid); // it had ended before the install
+}
+
+struct FailureCase {
+    const char *name;
+    std::function<void(InstallUpdateTest &, UpdateJob &)> arrange;
+    UpdateResult result;
+    const char *logged;
+};
+
+class InstallUpdateFailure : public InstallUpdateTest,
+                             public ::testing::WithParamInterface<FailureCase>
+{
+};
+
+TEST_P(InstallUpdateFailure, LeavesTheOldProgramAndLogsALine)
+{
+    const FailureCase &c = GetParam();
+    c.arrange(*this, job);
+    const std::string downloadBefore = Bytes(download);
+    EXPECT_EQ(InstallUpdate(job), c.result);
+    FileIo::ClearFaults();
+    if (std::filesystem::is_regular_file(program)) {
+        EXPECT_EQ(Bytes(program), oldProgram);
+        EXPECT_TRUE(Executable(program));
+    }
+    EXPECT_EQ(Bytes(download), downloadBefore); // kept for a later try
+    const std::string log = Log();
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+    EXPECT_FALSE(std::filesystem::exists(dir / "ran.txt"));
+}
+
+const FailureCase failures[] = {
+    {"noDownload", [](InstallUpdateTest &t, UpdateJob &) { std::filesystem::remove(t.download); },
+     UpdateResult::NoDownload, "no downloaded program tmp/Stridon_Q7_TMP.BIN"},
+    {"downloadCutShort",
+     [](InstallUpdateTest &t, UpdateJob &) {
+         FileIo::WriteAtomic(t.download, t.newProgram.substr(0, t.newProgram.size() - 100));
+     },
+     UpdateResult::IncompleteDownload, "is not a complete program"},
+    {"downloadNotAProgram",
+     [](InstallUpdateTest &t, UpdateJob &) { FileIo::WriteAtomic(t.download, "<html>"); },
+     UpdateResult::IncompleteDownload, "is not a complete program"},
+    {"programMissing",
+     [](InstallUpdateTest &t, UpdateJob &) { std::filesystem::remove(t.program); },
+     UpdateResult::NoProgram, "no readable program file"},
+    {"programNotNamed", [](InstallUpdateTest &, UpdateJob &job) { job.program.clear(); },
+     UpdateResult::NoProgram, "no readable program file"},
+    {"programStillRunning",
+     [](InstallUpdateTest &, UpdateJob &job) {
+         job.parentPid = static_cast<int>(getpid());
+         job.waitLimit = std::chrono::milliseconds(100);
+     },
+     UpdateResult::ParentStillRunning, "did not end"},
+    {"backupCannotBeWritten",
+     [](InstallUpdateTest &t, UpdateJob &) {
+         std::filesystem::create_directory(BackupPath(t.program));
+     },
+     UpdateResult::BackupFailed, "cannot write the backup"},
+    {"programCannotBeReplaced",
+     [](InstallUpdateTest &, UpdateJob &) { FileIo::FailAfter(1); },
+     UpdateResult::ReplaceFailed, "cannot replace"},
+    {"newProgramDoesNotStart",
+     [](InstallUpdateTest &t, UpdateJob &) {
+         // Whole, but built for another machine: starting it fails.
+         std::string other = t.newProgram;
+         other[18] = static_cast<char>(0xFE);
+         other[19] = 0x7F;
+         FileIo::WriteAtomic(t.download, other);
+     },
+     UpdateResult::StartFailed, "the old program was put back"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, InstallUpdateFailure, ::testing::ValuesIn(failures),
+                         [](const ::testing::TestParamInfo<FailureCase> &param) {
+                             return std::string(param.param.name);
+                         });
+
+} // namespace
