@@ -123,6 +123,9 @@ ProfileFile::ProfileFile(std::filesystem::path path) : m_path(std::move(path)) {
 bool ProfileFile::Lookup(std::string_view content, std::string_view section, std::string_view key,
                          std::string &value)
 {
+    // Names are compared without their surrounding blanks, as the file's names are.
+    section = Trim(section);
+    key = Trim(key);
     std::string_view view = content;
     if (view.starts_with(Utf8Bom))
         view.remove_prefix(Utf8Bom.size());
@@ -221,6 +224,11 @@ std::string ProfileFile::Rewrite(std::string_view content, std::string_view sect
                                  std::string_view key, std::string_view value)
 {
     value = value.substr(0, value.find_first_of("\r\n"));
+    // The key is written as given but found without its surrounding blanks, so a key
+    // such as "Local " is replaced on the next write instead of appended again.
+    const std::string entry = std::string(key) + "=" + std::string(value);
+    section = Trim(section);
+    key = Trim(key);
     std::string_view view = content;
     const bool bom = view.starts_with(Utf8Bom);
     if (bom)
@@ -267,11 +275,10 @@ std::string ProfileFile::Rewrite(std::string_view content, std::string_view sect
     out.reserve(content.size() + section.size() + key.size() + value.size() + 8);
     if (bom)
         out.append(Utf8Bom);
-    const std::string entry = std::string(key) + "=" + std::string(value);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (i == keyLine) {
             const auto equals = lines[i].text.find('=');
-            out.append(Trim(lines[i].text.substr(0, equals)));
+            out.append(lines[i].text.substr(0, equals)); // only the value changes
             out.append("=").append(value);
         } else {
             out.append(lines[i].text);
