@@ -279,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // and a tab.
                     Sample{3, 88,
                            u"Laufwerk %c:\r\nModell: \t%S%c\r\n\r\nZuletzt gestellt: \t%S "
-                           u"\t\r\n\r\nAktuelle Zeit: \t%S\r\nUhrzeit Ger\u00E4t: \t%S"
+                           u"\t\r\n\r\nAktuelle Zeit: \t%S\r\nGer\u00E4tezeit: \t%S"
                            u"\r\n\r\nAbweichung: \t%S"},
                     Sample{1, 6, u"\u6B65\u6578"}, Sample{2, 6, u"\u6B65\u6570"},
                     Sample{7, 0, u" Stridon_2 "}));
