@@ -1,7 +1,9 @@
 #include "platform/sim/PlatformLayer.h"
 
 #include "platform/linux/LinuxHotplug.h"
+#include "platform/linux/LinuxScsiTransport.h"
 #include "platform/sim/SimHotplug.h"
+#include "platform/sim/firmware/DeviceSimulator.h"
 
 #include <cstdlib>
 
@@ -26,6 +28,7 @@ std::unique_ptr<PlatformLayer> PlatformLayer::Simulator(const std::filesystem::p
     layer->m_hotplug = std::make_unique<SimHotplug>(folder, *volumes, *disks);
     layer->m_volumes = std::move(volumes);
     layer->m_disks = std::move(disks);
+    layer->m_transport = std::make_unique<DeviceSimulator>(folder);
     layer->Install();
     return layer;
 }
@@ -38,6 +41,7 @@ std::unique_ptr<PlatformLayer> PlatformLayer::Linux()
     layer->m_hotplug = std::make_unique<LinuxHotplug>(*volumes, *disks);
     layer->m_volumes = std::move(volumes);
     layer->m_disks = std::move(disks);
+    layer->m_transport = std::make_unique<LinuxScsiTransport>();
     layer->Install();
     return layer;
 }
@@ -46,6 +50,7 @@ void PlatformLayer::Install()
 {
     InstallVolumes(m_volumes.get());
     InstallDiskInterfaces(m_disks.get());
+    ScsiTransport::Install(m_transport.get());
 }
 
 PlatformLayer::~PlatformLayer()
@@ -54,5 +59,7 @@ PlatformLayer::~PlatformLayer()
         InstallVolumes(nullptr);
     if (&CurrentDiskInterfaces() == m_disks.get())
         InstallDiskInterfaces(nullptr);
+    if (&ScsiTransport::Current() == m_transport.get())
+        ScsiTransport::Install(nullptr);
     m_hotplug.reset(); // it watches the drives; goes first
 }

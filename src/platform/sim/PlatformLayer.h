@@ -2,14 +2,15 @@
 
 #include "platform/DiskInterfaces.h"
 #include "platform/Hotplug.h"
+#include "platform/ScsiTransport.h"
 #include "platform/Volumes.h"
 
 #include <filesystem>
 #include <memory>
 
 // The operating-system services the program runs on: the real Linux ones, or the
-// device simulator when STRIDON_SIMULATOR names a folder. While it lives, its drives
-// and disks are the program-wide ones.
+// device simulator when STRIDON_SIMULATOR names a folder. While it lives, its drives,
+// disks and device commands are the program-wide ones.
 class PlatformLayer
 {
 public:
@@ -29,6 +30,7 @@ public:
     Volumes &Drives() { return *m_volumes; }
     DiskInterfaces &Disks() { return *m_disks; }
     Hotplug &Changes() { return *m_hotplug; }
+    ScsiTransport &Commands() { return *m_transport; }
 
 private:
     PlatformLayer() = default;
@@ -39,4 +41,5 @@ private:
     std::unique_ptr<Volumes> m_volumes;
     std::unique_ptr<DiskInterfaces> m_disks;
     std::unique_ptr<Hotplug> m_hotplug;
+    std::unique_ptr<ScsiTransport> m_transport;
 };
