@@ -1,0 +1,140 @@
+#include "app/DialogService.h"
+
+#include <mutex>
+
+namespace
+{
+
+struct ServiceState {
+    std::mutex Lock;
+    DialogService::Presenter Show;
+    std::deque<DialogAnswer> Queued;
+    std::vector<DialogRequest> Asked;
+    bool Unattended = false;
+};
+
+ServiceState &State()
+{
+    static ServiceState state;
+    return state;
+}
+
+} // namespace
+
+DialogAnswer DialogService::DefaultAnswer(const DialogRequest &request)
+{
+    switch (request.Kind) {
+    case DialogKind::Question:
+        return {QuestionClosed, {}};
+    case DialogKind::Notice:
+        return {AnswerOk, {}};
+    case DialogKind::OpenFile:
+        return {AnswerCancel, {}};
+    case DialogKind::Message:
+        break;
+    }
+    switch (request.Style & MessageButtonMask) {
+    case MessageOkOnly:
+        return {AnswerOk, {}};
+    case MessageYesNo:
+        return {AnswerNo, {}};
+    default:
+        return {AnswerCancel, {}};
+    }
+}
+
+DialogAnswer DialogService::Ask(const DialogRequest &request)
+{
+    Presenter show;
+    {
+        ServiceState &state = State();
+        std::lock_guard guard(state.Lock);
+        state.Asked.push_back(request);
+        if (!state.Queued.empty()) {
+            DialogAnswer answer = state.Queued.front();
+            state.Queued.pop_front();
+            return answer;
+        }
+        if (state.Unattended || !state.Show)
+            return DefaultAnswer(request);
+        show = state.Show;
+    }
+    return show(request);
+}
+
+int DialogService::Question(std::u16string_view title, std::u16string_view question)
+{
+    DialogRequest request;
+    request.Kind = DialogKind::Question;
+    request.Title = title;
+    request.Text = question;
+    return Ask(request).Result;
+}
+
+void DialogService::Notice(std::u16string_view notice, int pictureKind)
+{
+    DialogRequest request;
+    request.Kind = DialogKind::Notice;
+    request.Text = notice;
+    request.PictureKind = pictureKind;
+    Ask(request);
+}
+
+int DialogService::Message(std::u16string_view text, std::u16string_view caption, int style)
+{
+    DialogRequest request;
+    request.Kind = DialogKind::Message;
+    request.Title = caption;
+    request.Text = text;
+    request.Style = style;
+    return Ask(request).Result;
+}
+
+std::string DialogService::OpenFile(std::u16string_view title, std::u16string_view filter,
+                                    std::string_view startPath)
+{
+    DialogRequest request;
+    request.Kind = DialogKind::OpenFile;
+    request.Title = title;
+    request.Text = filter;
+    request.Path = startPath;
+    DialogAnswer answer = Ask(request);
+    return answer.Result == AnswerOk ? answer.Path : std::string();
+}
+
+void DialogService::SetPresenter(Presenter presenter)
+{
+    std::lock_guard guard(State().Lock);
+    State().Show = std::move(presenter);
+}
+
+void DialogService::PreAnswer(int result, std::string path)
+{
+    std::lock_guard guard(State().Lock);
+    State().Queued.push_back({result, std::move(path)});
+}
+
+void DialogService::SetUnattended(bool unattended)
+{
+    std::lock_guard guard(State().Lock);
+    State().Unattended = unattended;
+}
+
+bool DialogService::Unattended()
+{
+    std::lock_guard guard(State().Lock);
+    return State().Unattended;
+}
+
+std::vector<DialogRequest> DialogService::Log()
+{
+    std::lock_guard guard(State().Lock);
+    return State().Asked;
+}
+
+void DialogService::Reset()
+{
+    std::lock_guard guard(State().Lock);
+    State().Queued.clear();
+    State().Asked.clear();
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Every modal dialog and message box of the program is asked for through this
+// service. The user interface installs the presenter that shows the real windows;
+// tests queue answers instead, so that no test ever waits on a window. Callable from
+// any thread (the presenter brings the window to the user-interface thread).
+
+enum class DialogKind {
+    Question, // the question dialog: result 1 yes, 7 no, 2 closed or Escape
+    Notice,   // the notice dialog with a picture; result not used
+    Message,  // a standard message box with the buttons and icon of Style
+    OpenFile, // choosing an existing file; Path is the start path, Text the filter
+};
+
+// Results as message boxes give them.
+inline constexpr int AnswerOk = 1;
+inline constexpr int AnswerCancel = 2;
+inline constexpr int AnswerYes = 6;
+inline constexpr int AnswerNo = 7;
+// The question dialog answers 1 for Yes and 7 for No; callers take 1 and 6 as yes.
+inline constexpr int QuestionYes = 1;
+inline constexpr int QuestionNo = 7;
+inline constexpr int QuestionClosed = 2;
+
+// Message box styles: one button set, optionally one icon and the top-most flag.
+inline constexpr int MessageOkOnly = 0x0;
+inline constexpr int MessageOkCancel = 0x1;
+inline constexpr int MessageYesNo = 0x4;
+inline constexpr int MessageButtonMask = 0xF;
+inline constexpr int MessageIconError = 0x10;
+inline constexpr int MessageIconQuestion = 0x20;
+inline constexpr int MessageIconWarning = 0x30;
+inline constexpr int MessageIconInformation = 0x40;
+inline constexpr int MessageIconMask = 0xF0;
+inline constexpr int MessageTopMost = 0x40000; // above every window, brought to the front
+
+struct DialogRequest {
+    DialogKind Kind = DialogKind::Message;
+    std::u16string Title; // window title or message box caption
+    std::u16string Text;  // question, notice or message; the name filter for OpenFile
+    int Style = 0;        // Message: buttons, icon, top-most
+    int PictureKind = 1;  // Notice: 2 selects the second picture, any other the first
+    std::string Path;     // OpenFile: start folder or file (UTF-8)
+};
+
+struct DialogAnswer {
+    int Result = 0;
+    std::string Path; // OpenFile: the chosen file (UTF-8), empty when cancelled
+};
+
+class DialogService
+{
+public:
+    using Presenter = std::function<DialogAnswer(const DialogRequest &)>;
+
+    // The question dialog; 1 yes, 7 no, 2 closed.
+    static int Question(std::u16string_view title, std::u16string_view question);
+    // The notice dialog; its title is set by the dialog itself.
+    static void Notice(std::u16string_view notice, int pictureKind);
+    // A standard message box; AnswerOk, AnswerCancel, AnswerYes or AnswerNo.
+    static int Message(std::u16string_view text, std::u16string_view caption, int style);
+    // Choosing an existing file; empty when cancelled.
+    static std::string OpenFile(std::u16string_view title, std::u16string_view filter,
+                                std::string_view startPath);
+
+    // Any kind of request; used by the operations above and by windows of their own.
+    static DialogAnswer Ask(const DialogRequest &request);
+
+    // The user interface installs the real windows here (nullptr removes them).
+    static void SetPresenter(Presenter presenter);
+
+    // Test hooks. A queued answer is taken by the next request, which then shows
+    // nothing. Unattended: requests without a queued answer show nothing either and get
+    // DefaultAnswer. Every request is logged.
+    static void PreAnswer(int result, std::string path = {});
+    static void SetUnattended(bool unattended);
+    static bool Unattended();
+    static std::vector<DialogRequest> Log();
+    static void Reset(); // clears queue and log
+
+    // The answer when nothing can be shown: closed, cancelled, or No for yes/no boxes.
+    static DialogAnswer DefaultAnswer(const DialogRequest &request);
+};

@@ -1,0 +1,3 @@
+#include "app/SelectedDate.h"
+
+CalendarTime SelectedDate;

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+// What the device and import code may ask of the main window without seeing it. The
+// main window fills the first group while it is open; device discovery fills the second.
+// A hook that is not filled does nothing, so the core runs without any window.
+struct ShellHooks {
+    // Filled by the main window.
+    std::function<void(std::u16string_view)> StatusLine;  // text of the status line
+    std::function<void(std::u16string_view)> DeviceLabel; // text of the device label
+    std::function<void()> PumpMessages;                   // let pending events run
+    std::function<int(int)> SendToTabHost;                // 108, 109 or 114 to the pages
+    std::function<int(int)> SendToMainWindow;             // 109 renews title and label
+
+    // Filled by the online update: starts the update thread.
+    std::function<void()> StartUpdate;
+
+    // Filled by device discovery.
+    std::function<void()> ScanForDevice; // the first device search, once after start
+    std::function<void()> ForgetDevice;  // reset of the device state at start
+    std::function<void()> CloseDevice;   // closes DeviceHandle when the window goes
+    // A device-change notification: event 0x8000 arrival, 0x8004 remove complete, other
+    // values any other change; unitMask has bit n set for drive letter 'A' + n.
+    std::function<void(int event, uint32_t unitMask)> DeviceChange;
+};
+
+extern ShellHooks Shell;
+
+// Arrival and removal events as the device-change notifications carry them.
+inline constexpr int DeviceArrivalEvent = 0x8000;
+inline constexpr int DeviceRemoveCompleteEvent = 0x8004;
+
+// Shortcuts that do nothing (and return 0) while the hook is empty.
+void SetStatusLine(std::u16string_view text);
+void SetDeviceLabel(std::u16string_view text);
+void PumpMessages();
+int SendToTabHost(int message);
+int SendToMainWindow(int message);
