@@ -1,0 +1,70 @@
+#include "ui/CBitmapPage.h"
+
+#include "ui/LoadBitmapResource.h"
+
+#include <QPainter>
+
+CBitmapPage::CBitmapPage(int templateId, QWidget *parent, Kind kind)
+    : QDialog(parent), m_templateId(templateId)
+{
+    if (kind == ChildPage)
+        setWindowFlags(Qt::Widget);
+}
+
+void CBitmapPage::SetBackground(int id)
+{
+    m_background = LoadBitmapResource(id);
+    m_scaled = QPixmap();
+    update();
+}
+
+void CBitmapPage::SetDrawMode(int mode)
+{
+    if (mode < 0 || mode > 2)
+        return;
+    m_drawMode = mode;
+    m_scaled = QPixmap();
+    update();
+}
+
+int CBitmapPage::OnMessage(int, qintptr, qintptr)
+{
+    return 0;
+}
+
+void CBitmapPage::reject()
+{
+    if (isWindow())
+        QDialog::reject();
+}
+
+void CBitmapPage::paintEvent(QPaintEvent *event)
+{
+    QDialog::paintEvent(event);
+    if (m_background.isNull())
+        return;
+    QPainter painter(this);
+    switch (m_drawMode) {
+    case 2:
+        if (m_scaled.size() != size() * devicePixelRatioF()) {
+            m_scaled = m_background.scaled(size() * devicePixelRatioF(), Qt::IgnoreAspectRatio,
+                                           Qt::SmoothTransformation);
+            m_scaled.setDevicePixelRatio(devicePixelRatioF());
+        }
+        painter.drawPixmap(0, 0, m_scaled);
+        break;
+    case 1:
+        painter.drawPixmap((width() - m_background.width()) / 2,
+                           (height() - m_background.height()) / 2, m_background);
+        break;
+    default:
+        painter.drawPixmap(0, 0, m_background);
+        break;
+    }
+}
+
+int SendMessageTo(QWidget *target, int message, qintptr wParam, qintptr lParam)
+{
+    auto *page = qobject_cast<CBitmapPage *>(target);
+    return page ? page->OnMessage(message, wParam, lParam) : 0;
+}

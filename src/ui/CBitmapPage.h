@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDialog>
+#include <QPixmap>
+
+// The base of the main window, of every page and of the program's dialogs: it paints a
+// picture of the program's resources as its background.
+//
+// Pages are embedded in the tab host as child widgets; dialogs and the main window are
+// windows of their own. Window messages of the program (108, 109, 114, 1030) reach a
+// page or window synchronously through OnMessage.
+class CBitmapPage : public QDialog
+{
+    Q_OBJECT
+public:
+    enum Kind { ChildPage, Window };
+
+    CBitmapPage(int templateId, QWidget *parent, Kind kind = ChildPage);
+
+    int TemplateId() const { return m_templateId; }
+
+    // Loads picture resource id as the background, replacing any earlier one.
+    void SetBackground(int id);
+    // 0 draws the picture unscaled at the top-left corner, 1 centred, 2 stretched over
+    // the whole window; other values are ignored.
+    void SetDrawMode(int mode);
+    int DrawMode() const { return m_drawMode; }
+    bool HasBackground() const { return !m_background.isNull(); }
+    const QPixmap &Background() const { return m_background; }
+
+    // A program message, sent synchronously; returns the handler's answer (0 when the
+    // window does not handle the message).
+    virtual int OnMessage(int message, qintptr wParam = 0, qintptr lParam = 0);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    // An embedded page ignores Escape; only windows close with it.
+    void reject() override;
+
+private:
+    int m_templateId;
+    QPixmap m_background;
+    int m_drawMode = 0;
+    QPixmap m_scaled; // the stretched picture for the current size
+};
+
+// Sends a program message to a window derived from CBitmapPage; 0 for any other window.
+int SendMessageTo(QWidget *target, int message, qintptr wParam = 0, qintptr lParam = 0);

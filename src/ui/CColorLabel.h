@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QLabel>
+
+// A label that draws its text in its own font and colour straight onto whatever lies
+// behind it (the page picture). Alignment comes from the label's alignment; without word
+// wrap the text is one line centred vertically, with word wrap it is wrapped at word
+// boundaries from the top.
+class CColorLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit CColorLabel(QWidget *parent = nullptr);
+    explicit CColorLabel(const QString &text, QWidget *parent = nullptr);
+
+    void SetBold(bool bold, bool redraw = false);
+    // A face of at most 31 characters (empty keeps the current face) and a size in
+    // points, converted with the display's vertical resolution.
+    void SetFontFace(const QString &face, int points, bool redraw = false);
+    void SetFontFrom(const QFont &font, bool redraw = false);
+    void SetLabelColor(const QColor &color, bool redraw = false);
+    void SetTextOffset(int x, int y, bool redraw = false);
+
+    // Sets the text the way owners do over a picture: hide, set, show again.
+    void ShowText(const QString &text);
+
+    bool Bold() const { return m_bold; }
+    QColor LabelColor() const { return m_textColor; }
+    QColor BackgroundColor() const { return m_backgroundColor; }
+    const QFont &LabelFont() const { return m_font; }
+    // The text rectangle and drawing flags a paint uses.
+    QRect TextRect() const;
+    int TextFlags() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void Redraw(bool redraw);
+    // A background colour of 0 (black) means none: the text is drawn transparently.
+    virtual bool Opaque() const { return m_backgroundColor != QColor(0, 0, 0); }
+
+    QColor m_textColor;
+    QFont m_font;
+    QColor m_backgroundColor{0, 0, 0};
+    bool m_bold = false;
+    int m_offsetX = 0;
+    int m_offsetY = 0;
+};

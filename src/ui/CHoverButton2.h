@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QPixmap>
+
+// The main window's picture button: draws its picture unscaled from the picture's
+// top-left corner, the same in every state, and asks its parent window for the hand
+// cursor whenever the mouse moves over it.
+class CHoverButton2 : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    explicit CHoverButton2(QWidget *parent = nullptr);
+
+    // Loads picture resource id.
+    bool LoadPicture(int id);
+    void SetPicture(const QPixmap &picture);
+    // The area to draw, set by the owner (usually the button's own size).
+    void SetDrawSize(int width, int height);
+
+    const QPixmap &Picture() const { return m_picture; }
+    QSize DrawSize() const { return QSize(m_width, m_height); }
+    QSize sizeHint() const override { return QSize(m_width, m_height); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+private:
+    QPixmap m_picture;
+    int m_width = 0;
+    int m_height = 0;
+};
