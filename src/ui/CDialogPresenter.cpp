@@ -1,0 +1,147 @@
+#include "ui/CDialogPresenter.h"
+
+#include "ui/CNoticeDlg.h"
+#include "ui/CQuestionDlg.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+
+namespace
+{
+
+std::function<void(QDialog *)> &ShownHook()
+{
+    static std::function<void(QDialog *)> hook;
+    return hook;
+}
+
+QWidget *DialogParent()
+{
+    return QApplication::activeWindow();
+}
+
+int RunModal(QDialog &dialog)
+{
+    if (ShownHook()) {
+        QPointer<QDialog> target(&dialog);
+        auto hook = ShownHook();
+        QTimer::singleShot(0, &dialog, [target, hook] {
+            if (target)
+                hook(target);
+        });
+    }
+    return dialog.exec();
+}
+
+QString Text(const std::u16string &text)
+{
+    return QString::fromStdU16String(text);
+}
+
+DialogAnswer ShowMessage(const DialogRequest &request)
+{
+    QMessageBox box(DialogParent());
+    box.setWindowTitle(Text(request.Title));
+    box.setText(Text(request.Text));
+    switch (request.Style & MessageIconMask) {
+    case MessageIconError:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MessageIconQuestion:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case MessageIconWarning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MessageIconInformation:
+        box.setIcon(QMessageBox::Information);
+        break;
+    default:
+        break;
+    }
+    switch (request.Style & MessageButtonMask) {
+    case MessageYesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
+        break;
+    case MessageOkCancel:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+    default:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    }
+    if (request.Style & MessageTopMost)
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    RunModal(box);
+    switch (box.standardButton(box.clickedButton())) {
+    case QMessageBox::Yes:
+        return {AnswerYes, {}};
+    case QMessageBox::No:
+        return {AnswerNo, {}};
+    case QMessageBox::Ok:
+        return {AnswerOk, {}};
+    default:
+        return DialogService::DefaultAnswer(request);
+    }
+}
+
+DialogAnswer ShowOpenFile(const DialogRequest &request)
+{
+    QFileDialog chooser(DialogParent(), Text(request.Title), QString::fromStdString(request.Path),
+                        Text(request.Text));
+    chooser.setFileMode(QFileDialog::ExistingFile);
+    if (RunModal(chooser) != QDialog::Accepted || chooser.selectedFiles().isEmpty())
+        return {AnswerCancel, {}};
+    return {AnswerOk, chooser.selectedFiles().first().toStdString()};
+}
+
+} // namespace
+
+DialogAnswer CDialogPresenter::Present(const DialogRequest &request)
+{
+    switch (request.Kind) {
+    case DialogKind::Question: {
+        CQuestionDlg dialog(DialogParent());
+        dialog.SetTitle(Text(request.Title));
+        dialog.SetQuestion(Text(request.Text));
+        return {RunModal(dialog), {}};
+    }
+    case DialogKind::Notice: {
+        CNoticeDlg dialog(DialogParent());
+        dialog.SetNotice(Text(request.Text));
+        dialog.SetPictureKind(request.PictureKind);
+        RunModal(dialog);
+        return {AnswerOk, {}};
+    }
+    case DialogKind::OpenFile:
+        return ShowOpenFile(request);
+    case DialogKind::Message:
+        break;
+    }
+    return ShowMessage(request);
+}
+
+void CDialogPresenter::Install()
+{
+    DialogService::SetPresenter([](const DialogRequest &request) {
+        QCoreApplication *app = QCoreApplication::instance();
+        if (!app)
+            return DialogService::DefaultAnswer(request);
+        if (QThread::currentThread() == app->thread())
+            return Present(request);
+        DialogAnswer answer = DialogService::DefaultAnswer(request);
+        QMetaObject::invokeMethod(
+            app, [&answer, &request] { answer = Present(request); }, Qt::BlockingQueuedConnection);
+        return answer;
+    });
+}
+
+void CDialogPresenter::SetShownHook(std::function<void(QDialog *)> hook)
+{
+    ShownHook() = std::move(hook);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "ui/CBitmapPage.h"
+
+class QLabel;
+class QPushButton;
+
+// The notice with a picture: picture kind 2 shows the second picture, any other kind the
+// first. Its title is catalogue text 56.
+class CNoticeDlg : public CBitmapPage
+{
+    Q_OBJECT
+public:
+    explicit CNoticeDlg(QWidget *parent = nullptr);
+
+    void SetNotice(const QString &notice);
+    void SetPictureKind(int kind);
+    QString Notice() const;
+    int PictureKind() const { return m_kind; }
+    // Resource number of the picture shown: 179 for kind 2, else 178.
+    int PictureId() const { return m_kind == 2 ? 179 : 178; }
+    QPushButton *OkButton() const { return m_ok; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QLabel *m_picture;
+    QLabel *m_notice;
+    QPushButton *m_ok;
+    int m_kind = 1;
+};

@@ -1,0 +1,188 @@
+// The question and notice dialogs and the dialog service with its test answers.
+#include "app/DialogService.h"
+#include "ui/CDialogPresenter.h"
+#include "ui/CNoticeDlg.h"
+#include "ui/CQuestionDlg.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+// Runs the real windows; the hook answers them once their modal loop runs.
+struct RealDialogs : ::testing::Test {
+    RealDialogs()
+    {
+        DialogService::Reset();
+        DialogService::SetUnattended(false);
+        CDialogPresenter::Install();
+    }
+    ~RealDialogs() override
+    {
+        CDialogPresenter::SetShownHook(nullptr);
+        DialogService::SetPresenter(nullptr);
+        DialogService::SetUnattended(true);
+        DialogService::Reset();
+    }
+};
+
+TEST_F(RealDialogs, QuestionAnswersOneSevenOrTwo)
+{
+    struct Case {
+        const char *action;
+        int result;
+    };
+    const Case cases[] = {{"yes", 1}, {"no", 7}, {"escape", 2}, {"close", 2}, {"enter", 1}};
+    for (const Case &c : cases) {
+        QString seenTitle, seenQuestion;
+        bool onTop = false;
+        const std::string action = c.action;
+        CDialogPresenter::SetShownHook([&](QDialog *dialog) {
+            auto *question = qobject_cast<CQuestionDlg *>(dialog);
+            ASSERT_NE(question, nullptr);
+            seenTitle = question->windowTitle();
+            seenQuestion = question->Question();
+            onTop = question->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            if (action == "yes")
+                QTest::mouseClick(question->YesButton(), Qt::LeftButton);
+            else if (action == "no")
+                QTest::mouseClick(question->NoButton(), Qt::LeftButton);
+            else if (action == "escape")
+                QTest::keyClick(question, Qt::Key_Escape);
+            else if (action == "enter")
+                QTest::keyClick(question, Qt::Key_Return);
+            else
+                question->close();
+        });
+        EXPECT_EQ(DialogService::Question(u"Data Collection",
+                                          u"Find Pasu USB Disk (Disk-E), Start to collect data ?"),
+                  c.result)
+            << c.action;
+        EXPECT_EQ(seenTitle, QStringLiteral("Data Collection"));
+        EXPECT_EQ(seenQuestion,
+                  QStringLiteral("Find Pasu USB Disk (Disk-E), Start to collect data ?"));
+        EXPECT_TRUE(onTop);
+    }
+}
+
+TEST_F(RealDialogs, NoticeShowsThePictureOfItsKind)
+{
+    for (auto [kind, picture] : {std::pair{1, 178}, std::pair{2, 179}, std::pair{0, 178}}) {
+        int seenPicture = 0;
+        QString seenNotice;
+        CDialogPresenter::SetShownHook([&](QDialog *dialog) {
+            auto *notice = qobject_cast<CNoticeDlg *>(dialog);
+            ASSERT_NE(notice, nullptr);
+            seenPicture = notice->PictureId();
+            seenNotice = notice->Notice();
+            QTest::mouseClick(notice->OkButton(), Qt::LeftButton);
+        });
+        DialogService::Notice(u"You had completed the mission-B", kind);
+        EXPECT_EQ(seenPicture, picture) << kind;
+        EXPECT_EQ(seenNotice, QStringLiteral("You had completed the mission-B"));
+    }
+}
+
+TEST_F(RealDialogs, MessageBoxesMapTheirButtons)
+{
+    struct Case {
+        int style;
+        QMessageBox::StandardButton press;
+        int result;
+    };
+    const Case cases[] = {
+        {MessageOkOnly | MessageIconError, QMessageBox::Ok, AnswerOk},
+        {MessageYesNo | MessageIconQuestion, QMessageBox::Yes, AnswerYes},
+        {MessageYesNo | MessageTopMost, QMessageBox::No, AnswerNo},
+        {MessageOkCancel, QMessageBox::Cancel, AnswerCancel},
+    };
+    for (const Case &c : cases) {
+        QString seenText, seenCaption;
+        CDialogPresenter::SetShownHook([&](QDialog *dialog) {
+            auto *box = qobject_cast<QMessageBox *>(dialog);
+            ASSERT_NE(box, nullptr);
+            seenText = box->text();
+            seenCaption = box->windowTitle();
+            box->button(c.press)->click();
+        });
+        EXPECT_EQ(DialogService::Message(u"### Data Collection Error ###", u"Stridon", c.style),
+                  c.result);
+        EXPECT_EQ(seenText, QStringLiteral("### Data Collection Error ###"));
+        EXPECT_EQ(seenCaption, QStringLiteral("Stridon"));
+    }
+}
+
+TEST_F(RealDialogs, QuestionFromAnotherThreadIsShownOnTheUserInterfaceThread)
+{
+    QThread *shownOn = nullptr;
+    CDialogPresenter::SetShownHook([&](QDialog *dialog) {
+        shownOn = QThread::currentThread();
+        QTest::mouseClick(qobject_cast<CQuestionDlg *>(dialog)->YesButton(), Qt::LeftButton);
+    });
+    int answer = 0;
+    QThread *worker = QThread::create([&] {
+        answer = DialogService::Question(u"Upgrade ...",
+                                         u"Find a NEW version, start upgrade (Yes/No) ?");
+    });
+    worker->start();
+    while (!worker->isFinished())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    worker->wait();
+    delete worker;
+    EXPECT_EQ(answer, QuestionYes);
+    EXPECT_EQ(shownOn, QApplication::instance()->thread());
+}
+
+TEST(DialogService, QueuedAnswersAreTakenInOrderAndLogged)
+{
+    DialogService::Reset();
+    DialogService::PreAnswer(QuestionNo);
+    DialogService::PreAnswer(AnswerYes);
+    DialogService::PreAnswer(AnswerOk, "/tmp/tool");
+    EXPECT_EQ(DialogService::Question(u"T", u"Q"), QuestionNo);
+    EXPECT_EQ(DialogService::Message(u"M", u"C", MessageYesNo), AnswerYes);
+    EXPECT_EQ(DialogService::OpenFile(u"Open", u"*", ""), "/tmp/tool");
+    const auto log = DialogService::Log();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[0].Kind, DialogKind::Question);
+    EXPECT_EQ(log[0].Title, u"T");
+    EXPECT_EQ(log[0].Text, u"Q");
+    EXPECT_EQ(log[1].Kind, DialogKind::Message);
+    EXPECT_EQ(log[1].Style, MessageYesNo);
+    EXPECT_EQ(log[2].Kind, DialogKind::OpenFile);
+    DialogService::Reset();
+}
+
+TEST(DialogService, UnattendedRequestsGetTheDefaultAnswerWithoutAWindow)
+{
+    DialogService::Reset();
+    ASSERT_TRUE(DialogService::Unattended()); // set by the test entry
+    CDialogPresenter::Install();
+    EXPECT_EQ(DialogService::Question(u"T", u"Q"), QuestionClosed);
+    EXPECT_EQ(DialogService::Message(u"M", u"C", MessageYesNo), AnswerNo);
+    EXPECT_EQ(DialogService::Message(u"M", u"C", MessageOkOnly), AnswerOk);
+    EXPECT_EQ(DialogService::Message(u"M", u"C", MessageOkCancel), AnswerCancel);
+    EXPECT_EQ(DialogService::OpenFile(u"Open", u"*", "/"), "");
+    DialogService::Notice(u"N", 2);
+    EXPECT_EQ(DialogService::Log().size(), 6u);
+    EXPECT_EQ(DialogService::Log()[5].PictureKind, 2);
+    DialogService::SetPresenter(nullptr);
+    DialogService::Reset();
+}
+
+TEST(QuestionDlg, EscapeAndCloseCountAsClosedNotYes)
+{
+    CQuestionDlg dialog;
+    dialog.SetTitle(QStringLiteral("Data Collection"));
+    dialog.show();
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_EQ(dialog.result(), QuestionClosed);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+} // namespace
