@@ -5,9 +5,10 @@
 #include "app/StartUp.h"
 #include "app/UpdateReady.h"
 #include "app/WorkPaths.h"
+#include "platform/sim/PlatformLayer.h"
+#include "ui/CMainDlg.h"
 
 #include <QApplication>
-#include <QLabel>
 
 #include <cstddef>
 #include <cstdio>
@@ -24,15 +25,13 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s: the current folder cannot be found.\n", ProgramName);
         return 1;
     }
+    const std::unique_ptr<PlatformLayer> platform = PlatformLayer::FromEnvironment();
 
     {
-        // Placeholder until the main window lands.
-        QLabel window(QStringLiteral("%1 %2").arg(QString::fromLatin1(ProgramName),
-                                                  QString::fromLatin1(VersionText)));
-        window.setWindowTitle(QString::fromLatin1(ProgramName));
-        window.resize(480, 320);
-        window.show();
-        app.exec();
+        // The main window runs modally; its end ends the program.
+        CMainDlg window;
+        window.WatchDevices(platform->Changes());
+        window.exec();
     }
 
     HandOverToUpdater(

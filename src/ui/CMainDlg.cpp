@@ -1,0 +1,321 @@
+#include "ui/CMainDlg.h"
+
+#include "app/AppConstants.h"
+#include "app/MessageCatalogue.h"
+#include "app/SelectedDate.h"
+#include "app/SettingsValues.h"
+#include "app/ShellHooks.h"
+#include "app/WindowMessages.h"
+#include "device/DeviceState.h"
+#include "platform/Clock.h"
+#include "ui/CColorLabel.h"
+#include "ui/CDialogPresenter.h"
+#include "ui/CHoverButton2.h"
+#include "ui/CPageTabCtrl.h"
+#include "ui/CPercentBar.h"
+#include "ui/DialogUnits.h"
+#include "ui/LoadBitmapResource.h"
+#include "ui/ReadSettingsAtStart.h"
+#include "ui/ShellWindows.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDesktopServices>
+#include <QEvent>
+#include <QLocale>
+#include <QTimer>
+
+const char CMainDlg::HomePageAddress[] = "https://stridon2.example.com/";
+
+namespace
+{
+
+std::function<bool(const QUrl &)> &UrlOpener()
+{
+    static std::function<bool(const QUrl &)> opener = [](const QUrl &url) {
+        return QDesktopServices::openUrl(url);
+    };
+    return opener;
+}
+
+QString Catalogue(int index)
+{
+    return QString::fromStdU16String(GetMessageText(index));
+}
+
+// The calendar's month and weekday names follow the program's language.
+QLocale LocaleOfLanguage(int language)
+{
+    switch (language) {
+    case 1:
+        return QLocale(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan);
+    case 2:
+        return QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China);
+    case 3:
+        return QLocale(QLocale::German, QLocale::Germany);
+    case 4:
+        return QLocale(QLocale::French, QLocale::France);
+    case 5:
+        return QLocale(QLocale::Spanish, QLocale::Spain);
+    default:
+        return QLocale(QLocale::English, QLocale::UnitedStates);
+    }
+}
+
+} // namespace
+
+int CMainDlg::LanguageFromLocale(const QLocale &locale)
+{
+    if (locale.language() != QLocale::Chinese)
+        return 0;
+    switch (locale.territory()) {
+    case QLocale::Taiwan:
+    case QLocale::HongKong:
+    case QLocale::Macao:
+        return 1;
+    case QLocale::China:
+    case QLocale::Singapore:
+        return 2;
+    default:
+        return locale.script() == QLocale::TraditionalChineseScript ? 1 : 2;
+    }
+}
+
+void CMainDlg::SetUrlOpener(std::function<bool(const QUrl &)> opener)
+{
+    UrlOpener() =
+        opener ? std::move(opener) : [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+}
+
+CMainDlg::CMainDlg(QWidget *parent) : CBitmapPage(102, parent, Window)
+{
+    m_icon = LoadProgramIcon();
+    CreateControls();
+
+    // Bind the program-wide parts.
+    ::TabHost = m_tabHost;
+    ::StatusLine = m_statusLine;
+    ::DeviceLabel = m_deviceLabel;
+    ::ProgressBar = m_progressBar;
+    CDialogPresenter::Install();
+    Shell.StatusLine = [this](std::u16string_view text) {
+        m_statusLine->ShowText(QString::fromStdU16String(std::u16string(text)));
+    };
+    Shell.DeviceLabel = [this](std::u16string_view text) {
+        m_deviceLabel->ShowText(QString::fromStdU16String(std::u16string(text)));
+    };
+    Shell.PumpMessages = [] { CMainDlg::PumpMessages(); };
+    Shell.SendToTabHost = [this](int message) { return m_tabHost->OnMessage(message); };
+    Shell.SendToMainWindow = [this](int message) { return OnMessage(message); };
+
+    SetBackground(206);
+    SetDrawMode(2);
+    setWindowIcon(m_icon);
+
+    ReadSettingsAtStart(LanguageFromLocale(QLocale::system()));
+    RenewTitle();
+
+    m_pictureButton->SetDrawSize(m_pictureButton->width(), m_pictureButton->height());
+    m_pictureButton->LoadPicture(165);
+
+    Device.FactoryModeActive = false;
+
+    const int clockHeight = m_clockLabel->height();
+    m_clockLabel->SetTextOffset(0, 0);
+    m_clockLabel->SetBold(true);
+    m_clockLabel->SetFontFace(QStringLiteral("Arial"), (clockHeight * 3 / 4) * 4 / 5);
+    m_clockLabel->SetLabelColor(QColor(0, 0, 150), true);
+
+    if (Shell.ForgetDevice)
+        Shell.ForgetDevice();
+
+    const int labelHeight = m_deviceLabel->height();
+    m_deviceLabel->SetTextOffset(0, 0);
+    m_deviceLabel->SetBold(true);
+    m_deviceLabel->SetFontFace(QStringLiteral("Arial"), (labelHeight * 5 / 6) * 2 / 3 - 1);
+    m_deviceLabel->SetLabelColor(QColor(0, 0, 150), true);
+
+    m_progressBar->SetShowText(false);
+    m_progressBar->SetPos(0);
+    m_progressBar->SetRange(0, 100);
+    m_progressBar->SetBarColor(QColor(0, 0, 200));
+    m_progressBar->SetTextColor(QColor(0, 0, 200));
+    m_progressBar->hide();
+
+    OnDateSelected(false);
+
+    Device.DeviceHandle = -1;
+    Device.CurrentDrive = 0;
+
+    m_tabHost->RetitleTabs();
+    m_tabHost->CreatePages(Settings.Language);
+    ApplyCalendarLanguage();
+    RenewTitle();
+
+    m_clockTimer = new QTimer(this);
+    m_clockTimer->setInterval(500);
+    connect(m_clockTimer, &QTimer::timeout, this, [this] { OnTimer(1); });
+    m_clockTimer->start();
+    m_searchTimer = new QTimer(this);
+    m_searchTimer->setInterval(500);
+    m_searchTimer->setSingleShot(true);
+    connect(m_searchTimer, &QTimer::timeout, this, [this] { OnTimer(99); });
+    m_searchTimer->start();
+
+    if ((Settings.AutoUpgrade || Settings.ForceUpgrade) && Shell.StartUpdate)
+        Shell.StartUpdate();
+}
+
+CMainDlg::~CMainDlg()
+{
+    m_clockTimer->stop();
+    m_searchTimer->stop();
+    if (Device.DeviceHandle >= 0 && Shell.CloseDevice)
+        Shell.CloseDevice();
+    Device.DeviceHandle = -1;
+    Device.CurrentDrive = 0;
+    Shell.StatusLine = nullptr;
+    Shell.DeviceLabel = nullptr;
+    Shell.PumpMessages = nullptr;
+    Shell.SendToTabHost = nullptr;
+    Shell.SendToMainWindow = nullptr;
+    DialogService::SetPresenter(nullptr);
+    ::TabHost = nullptr;
+    ::StatusLine = nullptr;
+    ::DeviceLabel = nullptr;
+    ::ProgressBar = nullptr;
+    if (MainWindow == this)
+        MainWindow = nullptr;
+}
+
+void CMainDlg::CreateControls()
+{
+    const QFont dialogFont = DialogUnits::DialogFont();
+    setFont(dialogFont);
+    const DialogUnits units(dialogFont);
+    setFixedSize(units.X(665), units.Y(320));
+
+    m_tabHost = new CPageTabCtrl(this);
+    m_tabHost->setGeometry(units.Rect(14, 5, 456, 298));
+
+    m_statusLine = new CColorLabel(this);
+    m_statusLine->setGeometry(units.Rect(14, 309, 456, 8));
+    m_statusLine->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    m_deviceLabel = new CColorLabel(QStringLiteral("< No Disk >"), this);
+    m_deviceLabel->setGeometry(units.Rect(469, 7, 194, 17));
+    m_deviceLabel->setAlignment(Qt::AlignCenter);
+
+    m_pictureButton = new CHoverButton2(this);
+    m_pictureButton->setGeometry(units.Rect(476, 28, 183, 142));
+    connect(m_pictureButton, &CHoverButton2::clicked, this, [this] { OpenHomePage(); });
+
+    m_calendar = new QCalendarWidget(this);
+    m_calendar->setGeometry(units.Rect(476, 171, 183, 118));
+    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    m_calendar->setGridVisible(false);
+    m_calendar->setFirstDayOfWeek(Qt::Sunday);
+    connect(m_calendar, &QCalendarWidget::selectionChanged, this, [this] { OnDateSelected(true); });
+
+    m_clockLabel = new CColorLabel(QStringLiteral("00:00:00"), this);
+    m_clockLabel->setGeometry(units.Rect(476, 290, 183, 13));
+    m_clockLabel->setAlignment(Qt::AlignCenter);
+
+    m_progressBar = new CPercentBar(this);
+    m_progressBar->setGeometry(units.Rect(476, 306, 183, 13));
+}
+
+void CMainDlg::RenewTitle()
+{
+    const QString model = QString::fromLatin1(ModelCode);
+    m_title =
+        QStringLiteral("%1 %2, Ver %3").arg(model, Catalogue(0), QString::fromLatin1(VersionText));
+    setWindowTitle(m_title);
+
+    QString label;
+    if (Device.CurrentDrive == 0)
+        label = Catalogue(77);
+    else if (Device.CurrentDrive == '*')
+        label = QStringLiteral("%1 %2").arg(model, Catalogue(0));
+    else
+        label = QStringLiteral("%1 %2 (%3:)")
+                    .arg(model, Catalogue(0), QChar::fromLatin1(Device.CurrentDrive));
+    m_deviceLabel->ShowText(label);
+}
+
+void CMainDlg::PumpMessages()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+bool CMainDlg::FirstSearchPending() const
+{
+    return m_searchTimer->isActive();
+}
+
+void CMainDlg::OnTimer(int id)
+{
+    if (id == 1) {
+        const std::tm now = Clock::Current().LocalNow();
+        if (now.tm_hour != m_lastHour || now.tm_min != m_lastMinute) {
+            m_lastHour = now.tm_hour;
+            m_lastMinute = now.tm_min;
+            m_clockLabel->ShowText(QStringLiteral("%1:%2")
+                                       .arg(now.tm_hour, 2, 10, QLatin1Char('0'))
+                                       .arg(now.tm_min, 2, 10, QLatin1Char('0')));
+        }
+        PumpMessages();
+    } else if (id == 99) {
+        m_searchTimer->stop();
+        if (Shell.ScanForDevice)
+            Shell.ScanForDevice();
+    }
+}
+
+void CMainDlg::OnDeviceChange(int event, uint32_t unitMask)
+{
+    if (Shell.DeviceChange)
+        Shell.DeviceChange(event, unitMask);
+}
+
+void CMainDlg::OpenHomePage()
+{
+    if (Settings.Language != 1 && Settings.Language != 2)
+        return;
+    const QUrl address(QString::fromLatin1(HomePageAddress));
+    if (address.isValid() && !address.isEmpty())
+        UrlOpener()(address);
+}
+
+int CMainDlg::OnMessage(int message, qintptr wParam, qintptr)
+{
+    switch (message) {
+    case MSG_HOVER_CURSOR:
+        m_pictureButton->setCursor(wParam == 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        return 0;
+    case MSG_SETTINGS_CHANGED:
+        ApplyCalendarLanguage();
+        RenewTitle();
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void CMainDlg::OnDateSelected(bool notify)
+{
+    const QDate date = m_calendar->selectedDate();
+    SelectedDate = CalendarTime{};
+    SelectedDate.Year = static_cast<uint16_t>(date.year());
+    SelectedDate.Month = static_cast<uint16_t>(date.month());
+    SelectedDate.Day = static_cast<uint16_t>(date.day());
+    SelectedDate.DayOfWeek = static_cast<uint16_t>(date.dayOfWeek() % 7);
+    if (notify)
+        m_tabHost->OnMessage(MSG_DATE_SELECTED);
+}
+
+void CMainDlg::ApplyCalendarLanguage()
+{
+    m_calendar->setLocale(LocaleOfLanguage(Settings.Language));
+    m_calendar->setFirstDayOfWeek(Qt::Sunday);
+}

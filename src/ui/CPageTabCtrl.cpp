@@ -1,0 +1,237 @@
+#include "ui/CPageTabCtrl.h"
+
+#include "app/MessageCatalogue.h"
+#include "app/SettingsValues.h"
+#include "app/WindowMessages.h"
+#include "ui/CBitmapPage.h"
+#include "ui/CCaptionPage.h"
+#include "ui/ShellWindows.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionTabWidgetFrame>
+#include <QTabBar>
+
+namespace
+{
+
+// A tab bar that reports a mouse click after it has selected the clicked tab.
+class ClickTabBar : public QTabBar
+{
+public:
+    ClickTabBar(std::function<void()> clicked, QWidget *parent)
+        : QTabBar(parent), m_clicked(std::move(clicked))
+    {
+        setDrawBase(false);
+        setExpanding(false);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        QTabBar::mousePressEvent(event);
+        if (event->button() == Qt::LeftButton)
+            m_clicked();
+    }
+
+private:
+    std::function<void()> m_clicked;
+};
+
+// Tab captions, by catalogue index, in tab order.
+constexpr int TabCaptions[CPageTabCtrl::PageCount] = {23, 24, 25, 26, 59, 99};
+
+CPageTabCtrl::PageFactory &Factory()
+{
+    static CPageTabCtrl::PageFactory factory = CPageTabCtrl::DefaultPageFactory();
+    return factory;
+}
+
+} // namespace
+
+CPageTabCtrl::PageFactory CPageTabCtrl::DefaultPageFactory()
+{
+    return [](int index, QWidget *parent) -> CBitmapPage * {
+        switch (index) {
+        case ReportPage:
+            return new CCaptionPage(164, 206, 23, parent);
+        case TotalsPage:
+            return new CCaptionPage(167, 208, 24, parent);
+        case MissionPage:
+            return new CCaptionPage(168, 199, 25, parent);
+        case ProfilePage:
+            return new CCaptionPage(166, 207, 26, parent);
+        case MaintainPage:
+            return new CCaptionPage(170, 206, 59, parent);
+        case OptionPage:
+            return new CCaptionPage(182, 206, 99, parent);
+        default:
+            return nullptr;
+        }
+    };
+}
+
+void CPageTabCtrl::SetPageFactory(PageFactory factory)
+{
+    Factory() = factory ? std::move(factory) : DefaultPageFactory();
+}
+
+CPageTabCtrl::CPageTabCtrl(QWidget *parent) : QWidget(parent)
+{
+    m_tabs = new ClickTabBar([this] { OnTabClicked(); }, this);
+    m_tabs->move(2, 0);
+}
+
+CPageTabCtrl::~CPageTabCtrl()
+{
+    for (CBitmapPage *&page : m_pages) {
+        delete page;
+        page = nullptr;
+    }
+}
+
+void CPageTabCtrl::RetitleTabs()
+{
+    for (int index = 0; index < PageCount; ++index) {
+        const QString caption = QString::fromStdU16String(GetMessageText(TabCaptions[index]));
+        if (index < m_tabs->count())
+            m_tabs->setTabText(index, caption);
+        else
+            m_tabs->insertTab(index, caption);
+    }
+    m_tabs->resize(m_tabs->sizeHint().boundedTo(QSize(width() - 4, m_tabs->sizeHint().height())));
+    LayoutPages();
+}
+
+CBitmapPage *CPageTabCtrl::Page(int index) const
+{
+    return index >= 0 && index < PageCount ? m_pages[index] : nullptr;
+}
+
+void CPageTabCtrl::CreatePages(int language)
+{
+    MainWindow = parentWidget();
+    m_current = 0;
+    m_language = language;
+    for (int index = 0; index < PageCount; ++index) {
+        if (!m_pages[index])
+            m_pages[index] = Factory()(index, this);
+        if (m_pages[index])
+            m_pages[index]->setVisible(index == 0);
+    }
+    LayoutPages();
+    update();
+
+    if (Settings.Height <= 0 || Settings.Weight <= 0 || Settings.StepSize <= 0) {
+        // An incomplete profile: start on the personal information page. The current
+        // index follows, so that a later click on the first tab switches back.
+        if (m_pages[ReportPage])
+            m_pages[ReportPage]->hide();
+        {
+            const QSignalBlocker quiet(m_tabs);
+            m_tabs->setCurrentIndex(ProfilePage);
+        }
+        m_current = ProfilePage;
+        if (m_pages[ProfilePage]) {
+            m_pages[ProfilePage]->show();
+            m_pages[ProfilePage]->setFocus();
+        }
+    }
+}
+
+QRect CPageTabCtrl::PageArea() const
+{
+    const QRect tab0 = m_tabs->tabRect(0).translated(m_tabs->pos());
+    const int tabBottom = m_tabs->count() > 0 ? tab0.top() + tab0.height()
+                                              : m_tabs->y() + m_tabs->sizeHint().height();
+    const int x = m_tabs->count() > 0 ? tab0.left() : m_tabs->x();
+    const int y = tabBottom + 1;
+    return QRect(x, y, qMax(0, width() - x - 1), qMax(0, height() - tabBottom - 2));
+}
+
+void CPageTabCtrl::LayoutPages()
+{
+    const QRect area = PageArea();
+    for (CBitmapPage *page : m_pages) {
+        if (page)
+            page->setGeometry(area);
+    }
+}
+
+void CPageTabCtrl::SelectPage(int index)
+{
+    if (index < 0 || index >= PageCount)
+        return;
+    m_current = m_tabs->currentIndex();
+    if (index == m_current && m_pages[index] && m_pages[index]->isVisible())
+        return;
+    if (CBitmapPage *leaving = Page(m_current)) {
+        leaving->hide();
+        // The user options page shows the stored values again when it is left.
+        if (m_current == OptionPage)
+            leaving->OnMessage(MSG_SETTINGS_CHANGED);
+    }
+    m_current = index;
+    {
+        const QSignalBlocker quiet(m_tabs);
+        m_tabs->setCurrentIndex(index);
+    }
+    if (CBitmapPage *page = Page(index)) {
+        page->show();
+        page->setFocus();
+    }
+}
+
+void CPageTabCtrl::OnTabClicked()
+{
+    const int selected = m_tabs->currentIndex();
+    if (selected == m_current || selected < 0)
+        return;
+    if (CBitmapPage *leaving = Page(m_current)) {
+        leaving->hide();
+        if (m_current == OptionPage)
+            leaving->OnMessage(MSG_SETTINGS_CHANGED);
+    }
+    m_current = selected;
+    if (CBitmapPage *page = Page(selected)) {
+        page->show();
+        page->setFocus();
+    }
+}
+
+int CPageTabCtrl::OnMessage(int message)
+{
+    switch (message) {
+    case MSG_DATA_CHANGED:
+    case MSG_SETTINGS_CHANGED:
+        for (CBitmapPage *page : m_pages) {
+            if (page)
+                page->OnMessage(message);
+        }
+        return 1;
+    case MSG_DATE_SELECTED:
+        if (m_pages[ReportPage])
+            m_pages[ReportPage]->OnMessage(MSG_DATA_CHANGED);
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void CPageTabCtrl::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_tabs->resize(m_tabs->sizeHint().boundedTo(QSize(width() - 4, m_tabs->sizeHint().height())));
+    LayoutPages();
+}
+
+void CPageTabCtrl::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    QStyleOptionTabWidgetFrame frame;
+    frame.initFrom(this);
+    frame.rect = PageArea().adjusted(-1, -1, 1, 1);
+    frame.shape = QTabBar::RoundedNorth;
+    frame.tabBarRect = m_tabs->geometry();
+    style()->drawPrimitive(QStyle::PE_FrameTabWidget, &frame, &painter, this);
+}

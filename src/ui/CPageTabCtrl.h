@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <functional>
+
+class CBitmapPage;
+class QTabBar;
+
+// The tab host: a row of tabs over the six pages of the main window. A page is switched
+// only by a mouse click on a tab; moving the highlighted tab with the keyboard leaves the
+// page shown. Page notifications reach the pages synchronously, in index order.
+class CPageTabCtrl : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int PageCount = 6;
+    // Page indexes in tab order.
+    enum { ReportPage, TotalsPage, MissionPage, ProfilePage, MaintainPage, OptionPage };
+
+    // Builds one page for an index, as a child of parent.
+    using PageFactory = std::function<CBitmapPage *(int index, QWidget *parent)>;
+
+    explicit CPageTabCtrl(QWidget *parent = nullptr);
+    ~CPageTabCtrl() override;
+
+    // Inserts or renames the six tabs with their catalogue captions.
+    void RetitleTabs();
+    // Creates the pages, shows the first (or the profile page while the profile lacks
+    // height, weight or step length) and sets MainWindow to this control's parent.
+    void CreatePages(int language);
+    // Places every page in the area under the tabs.
+    void LayoutPages();
+    // Shows page index instead of the current one.
+    void SelectPage(int index);
+
+    // 108 and 109 go to every page, 114 goes to the report page as 108; answers 1.
+    int OnMessage(int message);
+
+    CBitmapPage *Page(int index) const;
+    int Current() const { return m_current; }
+    int Language() const { return m_language; }
+    QTabBar *TabBar() const { return m_tabs; }
+    // The rectangle a page occupies, in this control's coordinates.
+    QRect PageArea() const;
+
+    // The pages the program builds; tests install pages of their own.
+    static PageFactory DefaultPageFactory();
+    static void SetPageFactory(PageFactory factory);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void OnTabClicked();
+
+    QTabBar *m_tabs;
+    std::array<CBitmapPage *, PageCount> m_pages{};
+    int m_current = 0;
+    int m_language = 0;
+};

@@ -1,0 +1,325 @@
+// The main window: start-up, title and device label, clock, first device search,
+// calendar, picture button and the links the device code uses.
+#include "app/AppConstants.h"
+#include "app/MessageCatalogue.h"
+#include "app/ProfileFile.h"
+#include "app/SelectedDate.h"
+#include "app/SettingsValues.h"
+#include "app/ShellHooks.h"
+#include "app/WindowMessages.h"
+#include "app/WorkPaths.h"
+#include "device/DeviceState.h"
+#include "platform/Clock.h"
+#include "support/TempDir.h"
+#include "ui/CColorLabel.h"
+#include "ui/CHoverButton2.h"
+#include "ui/CMainDlg.h"
+#include "ui/CPageTabCtrl.h"
+#include "ui/CPercentBar.h"
+#include "ui/ShellWindows.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDir>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QTabBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+std::vector<std::pair<int, int>> Delivered;
+
+class RecordingPage : public CBitmapPage
+{
+public:
+    RecordingPage(int index, QWidget *parent) : CBitmapPage(164 + index, parent), m_index(index) {}
+    int OnMessage(int message, qintptr, qintptr) override
+    {
+        Delivered.emplace_back(m_index, message);
+        return 0;
+    }
+
+private:
+    int m_index;
+};
+
+QString Text(int index)
+{
+    return QString::fromStdU16String(GetMessageText(index));
+}
+
+struct MainDlg : ::testing::Test {
+    MainDlg()
+    {
+        savedSettings = Settings;
+        savedDevice = Device;
+        savedPaths = Paths;
+        Settings = SettingsValues{};
+        Device = DeviceState{};
+        Paths = MakeWorkPaths(folder.Path());
+        clock.Time = 1433320200; // 2015-06-03 08:30 UTC
+        Clock::Install(&clock);
+        Delivered.clear();
+    }
+    ~MainDlg() override
+    {
+        Clock::Install(nullptr);
+        CPageTabCtrl::SetPageFactory(nullptr);
+        CMainDlg::SetUrlOpener(nullptr);
+        Shell.ScanForDevice = nullptr;
+        Settings = savedSettings;
+        Device = savedDevice;
+        Paths = savedPaths;
+    }
+    void CompleteProfile()
+    {
+        ProfileFile profile(Paths.SettingsPath);
+        profile.WriteString("Personal", "Height", "175");
+        profile.WriteString("Personal", "Weight_g", "70000");
+        profile.WriteString("Personal", "StepSize", "70");
+    }
+    void SetLanguage(int language)
+    {
+        ProfileFile(Paths.SettingsPath).WriteInt("Advance", "Language", language);
+    }
+
+    TempDir folder;
+    FakeClock clock;
+    SettingsValues savedSettings;
+    DeviceState savedDevice;
+    WorkPaths savedPaths;
+};
+
+TEST_F(MainDlg, OpensOnTheReportPageWithACompleteProfile)
+{
+    CompleteProfile();
+    CMainDlg window;
+    EXPECT_EQ(window.TabHost()->Current(), 0);
+    EXPECT_EQ(Settings.Height, 175);
+    EXPECT_EQ(Settings.Weight, 70000);
+    EXPECT_EQ(::MainWindow, &window);
+    EXPECT_EQ(::TabHost, window.TabHost());
+    EXPECT_EQ(::StatusLine, window.StatusLine());
+    EXPECT_EQ(::ProgressBar, window.ProgressBar());
+}
+
+TEST_F(MainDlg, OpensOnThePersonalInformationPageWithoutAProfile)
+{
+    CMainDlg window;
+    EXPECT_EQ(window.TabHost()->Current(), 3);
+    EXPECT_EQ(window.TabHost()->TabBar()->currentIndex(), 3);
+}
+
+TEST_F(MainDlg, TabsCarryTheirCatalogueCaptionsInOrder)
+{
+    CMainDlg window;
+    const int captions[] = {23, 24, 25, 26, 59, 99};
+    ASSERT_EQ(window.TabHost()->TabBar()->count(), 6);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(window.TabHost()->TabBar()->tabText(i), Text(captions[i]));
+}
+
+TEST_F(MainDlg, TitleAndDeviceLabelFollowTheDeviceAndLanguage)
+{
+    for (int language : {0, 2}) {
+        SetLanguage(language);
+        Device.CurrentDrive = 0;
+        CMainDlg window;
+        ASSERT_EQ(Settings.Language, language);
+        EXPECT_EQ(window.windowTitle(),
+                  QStringLiteral("Q7 %1, Ver 1.012   2015/05/27").arg(Text(0)));
+        EXPECT_EQ(window.DeviceLabel()->text(), Text(77));
+
+        struct Case {
+            char drive;
+            QString label;
+        };
+        const Case cases[] = {
+            {'*', QStringLiteral("Q7 %1").arg(Text(0))},
+            {'E', QStringLiteral("Q7 %1 (E:)").arg(Text(0))},
+            {0, Text(77)},
+        };
+        for (const Case &c : cases) {
+            Device.CurrentDrive = c.drive;
+            EXPECT_EQ(window.OnMessage(MSG_SETTINGS_CHANGED), 1);
+            EXPECT_EQ(window.DeviceLabel()->text(), c.label) << c.drive;
+            EXPECT_TRUE(window.DeviceLabel()->isVisibleTo(&window));
+        }
+    }
+}
+
+TEST_F(MainDlg, LanguageComesFromTheLocaleUnlessTheSettingsSayOtherwise)
+{
+    struct Case {
+        QLocale locale;
+        int language;
+    };
+    const Case cases[] = {
+        {QLocale(QLocale::Chinese, QLocale::Taiwan), 1},
+        {QLocale(QLocale::Chinese, QLocale::HongKong), 1},
+        {QLocale(QLocale::Chinese, QLocale::China), 2},
+        {QLocale(QLocale::Chinese, QLocale::Singapore), 2},
+        {QLocale(QLocale::German, QLocale::Germany), 0},
+        {QLocale(QLocale::English, QLocale::UnitedStates), 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(CMainDlg::LanguageFromLocale(c.locale), c.language)
+            << c.locale.name().toStdString();
+}
+
+TEST_F(MainDlg, ClockShowsTheTimeAtTheFirstTick)
+{
+    CMainDlg window;
+    EXPECT_EQ(window.ClockLabel()->text(), QStringLiteral("00:00:00"));
+    const std::tm local = clock.LocalNow();
+    const QString expected = QStringLiteral("%1:%2")
+                                 .arg(local.tm_hour, 2, 10, QLatin1Char('0'))
+                                 .arg(local.tm_min, 2, 10, QLatin1Char('0'));
+    window.OnTimer(1);
+    EXPECT_EQ(window.ClockLabel()->text(), expected);
+    // Within the same minute the label is left alone.
+    window.ClockLabel()->setText(QStringLiteral("x"));
+    clock.Time += 20;
+    window.OnTimer(1);
+    EXPECT_EQ(window.ClockLabel()->text(), QStringLiteral("x"));
+    clock.Time += 60;
+    window.OnTimer(1);
+    EXPECT_NE(window.ClockLabel()->text(), QStringLiteral("x"));
+}
+
+TEST_F(MainDlg, FirstDeviceSearchRunsOnce)
+{
+    int searches = 0;
+    Shell.ScanForDevice = [&] { ++searches; };
+    CMainDlg window;
+    EXPECT_TRUE(window.FirstSearchPending());
+    EXPECT_EQ(searches, 0);
+    window.OnTimer(99);
+    EXPECT_EQ(searches, 1);
+    EXPECT_FALSE(window.FirstSearchPending());
+}
+
+TEST_F(MainDlg, CalendarPickReachesOnlyTheReportPage)
+{
+    CompleteProfile();
+    CPageTabCtrl::SetPageFactory(
+        [](int index, QWidget *parent) { return new RecordingPage(index, parent); });
+    CMainDlg window;
+    Delivered.clear();
+    window.Calendar()->setSelectedDate(QDate(2015, 5, 31));
+    EXPECT_EQ(Delivered, (std::vector<std::pair<int, int>>{{0, MSG_DATA_CHANGED}}));
+    EXPECT_EQ(SelectedDate.Year, 2015);
+    EXPECT_EQ(SelectedDate.Month, 5);
+    EXPECT_EQ(SelectedDate.Day, 31);
+    EXPECT_EQ(SelectedDate.DayOfWeek, 0); // a Sunday
+    EXPECT_EQ(SelectedDate.Hour + SelectedDate.Minute + SelectedDate.Second, 0);
+}
+
+TEST_F(MainDlg, SelectedDateIsTodayAtStart)
+{
+    CMainDlg window;
+    const QDate today = window.Calendar()->selectedDate();
+    EXPECT_EQ(SelectedDate.Year, today.year());
+    EXPECT_EQ(SelectedDate.Month, today.month());
+    EXPECT_EQ(SelectedDate.Day, today.day());
+    EXPECT_EQ(SelectedDate.DayOfWeek, today.dayOfWeek() % 7);
+}
+
+TEST_F(MainDlg, PictureButtonOpensTheHomePageInTheChineseLanguagesOnly)
+{
+    for (int language : {0, 1, 2, 3, 4, 5}) {
+        SetLanguage(language);
+        std::vector<QUrl> opened;
+        CMainDlg::SetUrlOpener([&](const QUrl &url) {
+            opened.push_back(url);
+            return true;
+        });
+        CMainDlg window;
+        window.show();
+        QTest::mouseClick(window.PictureButton(), Qt::LeftButton);
+        if (language == 1 || language == 2) {
+            ASSERT_EQ(opened.size(), 1u) << language;
+            EXPECT_EQ(opened[0], QUrl(QString::fromLatin1(CMainDlg::HomePageAddress)));
+        } else {
+            EXPECT_TRUE(opened.empty()) << language;
+        }
+        // The hand cursor is shown over the button in every language.
+        QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(window.PictureButton(), &move);
+        EXPECT_EQ(window.PictureButton()->cursor().shape(), Qt::PointingHandCursor);
+        window.OnMessage(MSG_HOVER_CURSOR, 1);
+        EXPECT_EQ(window.PictureButton()->cursor().shape(), Qt::ArrowCursor);
+    }
+}
+
+TEST_F(MainDlg, StatusBarStartsHiddenWithoutText)
+{
+    CMainDlg window;
+    window.show();
+    EXPECT_FALSE(window.ProgressBar()->isVisible());
+    EXPECT_FALSE(window.ProgressBar()->ShowText());
+    EXPECT_EQ(window.ProgressBar()->Pos(), 0);
+    EXPECT_EQ(window.ProgressBar()->Upper(), 100);
+}
+
+TEST_F(MainDlg, DeviceCodeReachesTheWindowThroughTheShellHooks)
+{
+    CompleteProfile();
+    CPageTabCtrl::SetPageFactory(
+        [](int index, QWidget *parent) { return new RecordingPage(index, parent); });
+    {
+        CMainDlg window;
+        Delivered.clear();
+        SetStatusLine(u" New coming Disk-E:");
+        EXPECT_EQ(window.StatusLine()->text(), QStringLiteral(" New coming Disk-E:"));
+        SetDeviceLabel(u"Q7 device");
+        EXPECT_EQ(window.DeviceLabel()->text(), QStringLiteral("Q7 device"));
+        EXPECT_EQ(SendToTabHost(MSG_DATA_CHANGED), 1);
+        EXPECT_EQ(Delivered.size(), 6u);
+        Device.CurrentDrive = 'F';
+        EXPECT_EQ(SendToMainWindow(MSG_SETTINGS_CHANGED), 1);
+        EXPECT_EQ(window.DeviceLabel()->text(), QStringLiteral("Q7 %1 (F:)").arg(Text(0)));
+        int changes = 0;
+        Shell.DeviceChange = [&](int event, uint32_t mask) {
+            changes += event == DeviceArrivalEvent && mask == (1u << 4);
+        };
+        window.OnDeviceChange(DeviceArrivalEvent, 1u << 4);
+        EXPECT_EQ(changes, 1);
+        Shell.DeviceChange = nullptr;
+        PumpMessages();
+    }
+    // Without the window the hooks do nothing.
+    SetStatusLine(u"gone");
+    EXPECT_EQ(SendToTabHost(MSG_DATA_CHANGED), 0);
+    EXPECT_EQ(::MainWindow, nullptr);
+    EXPECT_EQ(::StatusLine, nullptr);
+}
+
+TEST_F(MainDlg, WritesScreenshotsOfEveryPage)
+{
+    CompleteProfile();
+    const QString out = QStringLiteral(STRIDON_BINARY_DIR "/screenshots");
+    QDir().mkpath(out);
+    for (int language : {0, 1}) {
+        SetLanguage(language);
+        CMainDlg window;
+        window.OnTimer(1);
+        window.show();
+        for (int page = 0; page < CPageTabCtrl::PageCount; ++page) {
+            window.TabHost()->SelectPage(page);
+            QApplication::processEvents();
+            const QImage shot = window.grab().toImage();
+            ASSERT_FALSE(shot.isNull());
+            EXPECT_EQ(shot.size(), window.size());
+            const QString name =
+                QStringLiteral("%1/main-%2-page%3.png").arg(out).arg(language).arg(page);
+            EXPECT_TRUE(shot.save(name)) << name.toStdString();
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,219 @@
+// The tab host: the start page, switching only on a click, and the page notifications.
+#include "app/SettingsValues.h"
+#include "app/WindowMessages.h"
+#include "ui/CBitmapPage.h"
+#include "ui/CPageTabCtrl.h"
+#include "ui/ShellWindows.h"
+
+#include <QTabBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+std::vector<std::pair<int, int>> Delivered; // page index, message
+
+class RecordingPage : public CBitmapPage
+{
+public:
+    RecordingPage(int index, QWidget *parent) : CBitmapPage(164 + index, parent), m_index(index) {}
+    int OnMessage(int message, qintptr, qintptr) override
+    {
+        Delivered.emplace_back(m_index, message);
+        return 0;
+    }
+
+private:
+    int m_index;
+};
+
+struct TabHost : ::testing::Test {
+    TabHost()
+    {
+        Delivered.clear();
+        saved = Settings;
+        Settings.Height = 175;
+        Settings.Weight = 70000;
+        Settings.StepSize = 70;
+        CPageTabCtrl::SetPageFactory(
+            [](int index, QWidget *parent) { return new RecordingPage(index, parent); });
+        window.resize(700, 500);
+        host = new CPageTabCtrl(&window);
+        host->setGeometry(10, 10, 600, 400);
+        host->RetitleTabs();
+    }
+    ~TabHost() override
+    {
+        CPageTabCtrl::SetPageFactory(nullptr);
+        Settings = saved;
+        if (MainWindow == &window)
+            MainWindow = nullptr;
+    }
+    void Create()
+    {
+        host->CreatePages(0);
+        window.show();
+        Delivered.clear();
+    }
+    void ClickTab(int index)
+    {
+        QTabBar *tabs = host->TabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+    }
+    int ShownPage() const
+    {
+        int shown = -1;
+        for (int i = 0; i < CPageTabCtrl::PageCount; ++i) {
+            if (host->Page(i)->isVisible()) {
+                EXPECT_EQ(shown, -1) << "two pages shown";
+                shown = i;
+            }
+        }
+        return shown;
+    }
+
+    SettingsValues saved;
+    QWidget window;
+    CPageTabCtrl *host;
+};
+
+TEST_F(TabHost, StartsOnTheProfilePageWhileTheProfileIsIncomplete)
+{
+    struct Case {
+        int height, weight, stepSize, start;
+    };
+    const Case cases[] = {
+        {175, 70000, 70, 0}, {0, 70000, 70, 3},  {175, 0, 70, 3},
+        {175, 70000, 0, 3},  {-1, 70000, 70, 3}, {0, 0, 0, 3},
+    };
+    for (const Case &c : cases) {
+        Settings.Height = c.height;
+        Settings.Weight = c.weight;
+        Settings.StepSize = c.stepSize;
+        QWidget parent;
+        CPageTabCtrl tabs(&parent);
+        tabs.resize(600, 400);
+        tabs.RetitleTabs();
+        tabs.CreatePages(0);
+        parent.show();
+        EXPECT_EQ(tabs.Current(), c.start) << c.height << " " << c.weight << " " << c.stepSize;
+        EXPECT_EQ(tabs.TabBar()->currentIndex(), c.start);
+        for (int i = 0; i < CPageTabCtrl::PageCount; ++i)
+            EXPECT_EQ(tabs.Page(i)->isVisible(), i == c.start) << i;
+        EXPECT_EQ(MainWindow, &parent);
+    }
+    MainWindow = nullptr;
+}
+
+TEST_F(TabHost, AfterStartingOnTheProfileAClickOnTheFirstTabShowsTheReport)
+{
+    Settings.Weight = 0;
+    Create();
+    ASSERT_EQ(ShownPage(), 3);
+    ClickTab(0);
+    EXPECT_EQ(ShownPage(), 0);
+    EXPECT_EQ(host->Current(), 0);
+}
+
+TEST_F(TabHost, ClickOnATabShowsItsPage)
+{
+    Create();
+    for (int index : {2, 4, 1, 3, 0}) {
+        ClickTab(index);
+        EXPECT_EQ(host->Current(), index);
+        EXPECT_EQ(ShownPage(), index);
+    }
+    EXPECT_TRUE(Delivered.empty());
+}
+
+TEST_F(TabHost, KeyboardMovesTheHighlightButNotThePage)
+{
+    Create();
+    host->TabBar()->setFocus();
+    QTest::keyClick(host->TabBar(), Qt::Key_Right);
+    EXPECT_EQ(host->TabBar()->currentIndex(), 1);
+    EXPECT_EQ(host->Current(), 0);
+    EXPECT_EQ(ShownPage(), 0);
+}
+
+TEST_F(TabHost, ClickOnTheShownTabChangesNothing)
+{
+    Create();
+    ClickTab(5);
+    Delivered.clear();
+    ClickTab(5);
+    EXPECT_EQ(ShownPage(), 5);
+    EXPECT_TRUE(Delivered.empty());
+}
+
+TEST_F(TabHost, LeavingTheOptionsPageTellsItToShowTheStoredValues)
+{
+    Create();
+    ClickTab(5);
+    ClickTab(2);
+    EXPECT_EQ(Delivered, (std::vector<std::pair<int, int>>{{5, MSG_SETTINGS_CHANGED}}));
+    Delivered.clear();
+    ClickTab(4); // leaving any other page sends nothing
+    ClickTab(0);
+    EXPECT_TRUE(Delivered.empty());
+}
+
+TEST_F(TabHost, SelectPageShowsThePageAndMovesTheTab)
+{
+    Create();
+    host->SelectPage(5);
+    EXPECT_EQ(ShownPage(), 5);
+    EXPECT_EQ(host->TabBar()->currentIndex(), 5);
+    host->SelectPage(1);
+    EXPECT_EQ(ShownPage(), 1);
+    EXPECT_EQ(host->Current(), 1);
+    EXPECT_EQ(Delivered, (std::vector<std::pair<int, int>>{{5, MSG_SETTINGS_CHANGED}}));
+}
+
+TEST_F(TabHost, NotificationsReachThePagesInIndexOrder)
+{
+    Create();
+    ClickTab(3); // which page is shown does not matter
+    struct Case {
+        int message;
+        std::vector<std::pair<int, int>> expected;
+    };
+    const Case cases[] = {
+        {MSG_DATA_CHANGED, {{0, 108}, {1, 108}, {2, 108}, {3, 108}, {4, 108}, {5, 108}}},
+        {MSG_SETTINGS_CHANGED, {{0, 109}, {1, 109}, {2, 109}, {3, 109}, {4, 109}, {5, 109}}},
+        {MSG_DATE_SELECTED, {{0, 108}}},
+    };
+    for (const Case &c : cases) {
+        Delivered.clear();
+        EXPECT_EQ(host->OnMessage(c.message), 1);
+        EXPECT_EQ(Delivered, c.expected) << c.message;
+    }
+    Delivered.clear();
+    EXPECT_EQ(host->OnMessage(MSG_HOVER_CURSOR), 0);
+    EXPECT_TRUE(Delivered.empty());
+}
+
+TEST_F(TabHost, PagesFillTheAreaUnderTheTabs)
+{
+    Create();
+    const QRect tab0 = host->TabBar()->tabRect(0).translated(host->TabBar()->pos());
+    const int bottom = tab0.top() + tab0.height();
+    const QRect expected(tab0.left(), bottom + 1, host->width() - tab0.left() - 1,
+                         host->height() - bottom - 2);
+    for (int i = 0; i < CPageTabCtrl::PageCount; ++i)
+        EXPECT_EQ(host->Page(i)->geometry(), expected) << i;
+    host->resize(500, 300);
+    EXPECT_EQ(host->Page(2)->height(), 300 - bottom - 2);
+}
+
+TEST_F(TabHost, EmbeddedPageIgnoresEscape)
+{
+    Create();
+    CBitmapPage *page = host->Page(0);
+    page->setFocus();
+    QTest::keyClick(page, Qt::Key_Escape);
+    EXPECT_TRUE(page->isVisible());
+}
+
+} // namespace
