@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Hotplug.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -23,16 +25,11 @@ struct ShellHooks {
     std::function<void()> ScanForDevice; // the first device search, once after start
     std::function<void()> ForgetDevice;  // reset of the device state at start
     std::function<void()> CloseDevice;   // closes DeviceHandle when the window goes
-    // A device-change notification: event 0x8000 arrival, 0x8004 remove complete, other
-    // values any other change; unitMask has bit n set for drive letter 'A' + n.
-    std::function<void(int event, uint32_t unitMask)> DeviceChange;
+    // A device-change notification as the main window receives it.
+    std::function<void(const HotplugEvent &)> DeviceChange;
 };
 
 extern ShellHooks Shell;
-
-// Arrival and removal events as the device-change notifications carry them.
-inline constexpr int DeviceArrivalEvent = 0x8000;
-inline constexpr int DeviceRemoveCompleteEvent = 0x8004;
 
 // Shortcuts that do nothing (and return 0) while the hook is empty.
 void SetStatusLine(std::u16string_view text);

@@ -1,13 +1,19 @@
 #include "ui/CMainDlg.h"
 
 #include "app/AppConstants.h"
+#include "app/LanguageFromLocaleName.h"
 #include "app/MessageCatalogue.h"
+#include "app/ProfileFile.h"
+#include "app/ReadStartupSettings.h"
 #include "app/SelectedDate.h"
 #include "app/SettingsValues.h"
 #include "app/ShellHooks.h"
 #include "app/WindowMessages.h"
+#include "app/WorkPaths.h"
+#include "archive/SummaryMissions.h"
 #include "device/DeviceState.h"
 #include "platform/Clock.h"
+#include "platform/linux/SystemLanguageName.h"
 #include "ui/CColorLabel.h"
 #include "ui/CDialogPresenter.h"
 #include "ui/CHoverButton2.h"
@@ -15,7 +21,6 @@
 #include "ui/CPercentBar.h"
 #include "ui/DialogUnits.h"
 #include "ui/LoadBitmapResource.h"
-#include "ui/ReadSettingsAtStart.h"
 #include "ui/ShellWindows.h"
 
 #include <QApplication>
@@ -64,23 +69,6 @@ QLocale LocaleOfLanguage(int language)
 
 } // namespace
 
-int CMainDlg::LanguageFromLocale(const QLocale &locale)
-{
-    if (locale.language() != QLocale::Chinese)
-        return 0;
-    switch (locale.territory()) {
-    case QLocale::Taiwan:
-    case QLocale::HongKong:
-    case QLocale::Macao:
-        return 1;
-    case QLocale::China:
-    case QLocale::Singapore:
-        return 2;
-    default:
-        return locale.script() == QLocale::TraditionalChineseScript ? 1 : 2;
-    }
-}
-
 void CMainDlg::SetUrlOpener(std::function<bool(const QUrl &)> opener)
 {
     UrlOpener() =
@@ -112,13 +100,15 @@ CMainDlg::CMainDlg(QWidget *parent) : CBitmapPage(102, parent, Window)
     SetDrawMode(2);
     setWindowIcon(m_icon);
 
-    ReadSettingsAtStart(LanguageFromLocale(QLocale::system()));
+    const ProfileFile profile(Paths.SettingsPath);
+    ReadLanguageSetting(profile, Settings, LanguageFromLocaleName(SystemLanguageName()));
     RenewTitle();
 
     m_pictureButton->SetDrawSize(m_pictureButton->width(), m_pictureButton->height());
     m_pictureButton->LoadPicture(165);
 
     Device.FactoryModeActive = false;
+    ReadOptionSettings(profile, Settings);
 
     const int clockHeight = m_clockLabel->height();
     m_clockLabel->SetTextOffset(0, 0);
@@ -141,6 +131,8 @@ CMainDlg::CMainDlg(QWidget *parent) : CBitmapPage(102, parent, Window)
     m_progressBar->SetBarColor(QColor(0, 0, 200));
     m_progressBar->SetTextColor(QColor(0, 0, 200));
     m_progressBar->hide();
+
+    ReadCounterSettings(profile, Settings, Summary, Device, Clock::Current().TickCount());
 
     OnDateSelected(false);
 
@@ -272,10 +264,15 @@ void CMainDlg::OnTimer(int id)
     }
 }
 
-void CMainDlg::OnDeviceChange(int event, uint32_t unitMask)
+void CMainDlg::OnDeviceChange(const HotplugEvent &change)
 {
     if (Shell.DeviceChange)
-        Shell.DeviceChange(event, unitMask);
+        Shell.DeviceChange(change);
+}
+
+void CMainDlg::WatchDevices(Hotplug &changes)
+{
+    changes.Start([this](const HotplugEvent &change) { OnDeviceChange(change); });
 }
 
 void CMainDlg::OpenHomePage()

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/Hotplug.h"
 #include "ui/CBitmapPage.h"
 
 #include <QIcon>
 #include <QUrl>
-#include <cstdint>
 #include <functional>
 
 class CColorLabel;
@@ -12,7 +12,6 @@ class CHoverButton2;
 class CPageTabCtrl;
 class CPercentBar;
 class QCalendarWidget;
-class QLocale;
 class QTimer;
 
 // The main window: the tab host with the six pages, the month calendar that picks the
@@ -32,7 +31,9 @@ public:
     // The timers: 1 the clock (every 500 ms), 99 the first device search (once).
     void OnTimer(int id);
     // A device-change notification, passed on to device discovery.
-    void OnDeviceChange(int event, uint32_t unitMask);
+    void OnDeviceChange(const HotplugEvent &change);
+    // Delivers the notifications of changes to OnDeviceChange from now on.
+    void WatchDevices(Hotplug &changes);
     // The picture button: opens the home page in the two Chinese languages only.
     void OpenHomePage();
 
@@ -51,10 +52,6 @@ public:
     static const char HomePageAddress[];
     // How an address is opened; tests record it instead.
     static void SetUrlOpener(std::function<bool(const QUrl &)> opener);
-
-    // The language the system locale asks for: 1 for traditional Chinese (Taiwan, Hong
-    // Kong, Macao), 2 for simplified Chinese (mainland China, Singapore), else 0.
-    static int LanguageFromLocale(const QLocale &locale);
 
 private:
     void CreateControls();

@@ -1,6 +1,7 @@
 #include "ui/CPageTabCtrl.h"
 
 #include "app/MessageCatalogue.h"
+#include "app/ReadStartupSettings.h"
 #include "app/SettingsValues.h"
 #include "app/WindowMessages.h"
 #include "ui/CBitmapPage.h"
@@ -122,7 +123,7 @@ void CPageTabCtrl::CreatePages(int language)
     LayoutPages();
     update();
 
-    if (Settings.Height <= 0 || Settings.Weight <= 0 || Settings.StepSize <= 0) {
+    if (PersonalInfoMissing(Settings)) {
         // An incomplete profile: start on the personal information page. The current
         // index follows, so that a later click on the first tab switches back.
         if (m_pages[ReportPage])

@@ -151,25 +151,6 @@ TEST_F(MainDlg, TitleAndDeviceLabelFollowTheDeviceAndLanguage)
     }
 }
 
-TEST_F(MainDlg, LanguageComesFromTheLocaleUnlessTheSettingsSayOtherwise)
-{
-    struct Case {
-        QLocale locale;
-        int language;
-    };
-    const Case cases[] = {
-        {QLocale(QLocale::Chinese, QLocale::Taiwan), 1},
-        {QLocale(QLocale::Chinese, QLocale::HongKong), 1},
-        {QLocale(QLocale::Chinese, QLocale::China), 2},
-        {QLocale(QLocale::Chinese, QLocale::Singapore), 2},
-        {QLocale(QLocale::German, QLocale::Germany), 0},
-        {QLocale(QLocale::English, QLocale::UnitedStates), 0},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(CMainDlg::LanguageFromLocale(c.locale), c.language)
-            << c.locale.name().toStdString();
-}
-
 TEST_F(MainDlg, ClockShowsTheTimeAtTheFirstTick)
 {
     CMainDlg window;
@@ -284,10 +265,10 @@ TEST_F(MainDlg, DeviceCodeReachesTheWindowThroughTheShellHooks)
         EXPECT_EQ(SendToMainWindow(MSG_SETTINGS_CHANGED), 1);
         EXPECT_EQ(window.DeviceLabel()->text(), QStringLiteral("Q7 %1 (F:)").arg(Text(0)));
         int changes = 0;
-        Shell.DeviceChange = [&](int event, uint32_t mask) {
-            changes += event == DeviceArrivalEvent && mask == (1u << 4);
+        Shell.DeviceChange = [&](const HotplugEvent &change) {
+            changes += change.Event == HotplugEvent::Arrival && change.UnitMask == (1u << 4);
         };
-        window.OnDeviceChange(DeviceArrivalEvent, 1u << 4);
+        window.OnDeviceChange({HotplugEvent::Arrival, 1u << 4});
         EXPECT_EQ(changes, 1);
         Shell.DeviceChange = nullptr;
         PumpMessages();
