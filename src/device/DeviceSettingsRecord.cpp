@@ -58,6 +58,11 @@ void ApplyStartValues(DeviceSettingsRecord &record, int hourMode, int fineTune)
     record.LedPowerToHour = 18;
 }
 
+void ApplyStartValues(DeviceSettingsRecord &record, const SettingsValues &settings)
+{
+    ApplyStartValues(record, settings.HourMode, settings.FineTune);
+}
+
 void ResetForForgetDevice(DeviceSettingsRecord &record)
 {
     record.UStr[0] = 0;

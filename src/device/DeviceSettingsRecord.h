@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/SettingsValues.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -50,6 +52,8 @@ inline constexpr int DefaultSped = 4;
 // TAdjSuggested from [LastChange] FineTune, LED power control off from 8 to 18 o'clock,
 // every other field zero.
 void ApplyStartValues(DeviceSettingsRecord &record, int hourMode, int fineTune);
+// The same from the settings read at start (Settings.HourMode, Settings.FineTune).
+void ApplyStartValues(DeviceSettingsRecord &record, const SettingsValues &settings);
 
 // The four resets; each touches exactly its own fields.
 // When the device is dropped.

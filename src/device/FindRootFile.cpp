@@ -1,0 +1,24 @@
+#include "device/FindRootFile.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+std::filesystem::path FindRootFile(const std::filesystem::path &root, std::string_view name)
+{
+    const auto same = [name](const std::string &other) {
+        return other.size() == name.size() &&
+               std::equal(other.begin(), other.end(), name.begin(), [](char a, char b) {
+                   return std::toupper(static_cast<unsigned char>(a)) ==
+                          std::toupper(static_cast<unsigned char>(b));
+               });
+    };
+    std::error_code ec;
+    const std::filesystem::path exact = root / name;
+    if (std::filesystem::exists(exact, ec))
+        return exact;
+    for (const auto &entry : std::filesystem::directory_iterator(root, ec))
+        if (same(entry.path().filename().string()))
+            return entry.path();
+    return exact;
+}
