@@ -413,3 +413,18 @@ TEST_F(SimulatorTest, DeviceFileSurvivesGarbage)
     EXPECT_EQ(sim.ReadStatus(handle, b, 0), 0); // an unreadable last_set is never set
     EXPECT_EQ(b[24], 0);
 }
+
+TEST_F(SimulatorTest, UnpluggingTheDriveEndsTheTransfer)
+{
+    const SimulatedDevice d = Add("watch", 'E', 'E');
+    ASSERT_TRUE(WriteDeviceMemory(dir.Path(), d, std::vector<HourSteps>{Hour(20, 9, 2)}));
+    const int handle = sim.OpenVolume('E');
+    std::filesystem::remove_all(dir / "drives/E");
+    DeviceBlock r;
+    EXPECT_EQ(sim.ReadRecord(handle, r), ENODEV);
+    EXPECT_EQ(r, DeviceBlock{});
+    EXPECT_EQ(sim.OpenVolume('E'), InvalidDeviceHandle);
+    std::filesystem::create_directories(dir / "drives/E");
+    EXPECT_EQ(sim.ReadRecord(handle, r), 0);
+    EXPECT_EQ(r[2], 20);
+}

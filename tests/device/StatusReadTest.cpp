@@ -1,4 +1,5 @@
 #include "device/StatusRead.h"
+#include "app/SettingsValues.h"
 #include "device/CommandBlock.h"
 #include "platform/Clock.h"
 
@@ -186,4 +187,17 @@ TEST_F(StatusReadTest, ClockCheckLoadsOnlyItsFields)
     a[9] = '_';
     EXPECT_FALSE(HasClockCheckMagic(a));
     EXPECT_TRUE(HasStatusMagic(a));
+}
+
+TEST_F(StatusReadTest, ClockMessageFromTheCatalogue)
+{
+    const int language = Settings.Language;
+    Settings.Language = 0;
+    std::u16string shown;
+    EXPECT_TRUE(
+        StatusRead(transport, device, record, [&](const std::u16string &text) { shown = text; }));
+    Settings.Language = language;
+    EXPECT_EQ(shown, u"Driver E:\nModel:\tQ7A\n\nLast Update:\t2015-05-17 12:00:00\t\n\n"
+                     u"Current Time:\t2015-05-27 12:00:00\nWatch Time:\t2015-05-27 12:00:30\n\n"
+                     u"Difference:\t       30 sec /  10 days");
 }

@@ -233,6 +233,18 @@ int DeviceSimulator::OpenDevicePath(const std::string &path)
     return handle;
 }
 
+bool DeviceSimulator::Present(const fs::path &ini) const
+{
+    // Gone when told to vanish, when its file was removed, or when the folder of its
+    // drive was (the drive was unplugged).
+    std::error_code ec;
+    if (m_vanished.count(ini) || !fs::exists(ini, ec))
+        return false;
+    const auto device = ReadSimulatedDevice(ini);
+    return device && (device->Drive == 0 ||
+                      fs::is_directory(m_folder / "drives" / std::string(1, device->Drive), ec));
+}
+
 void DeviceSimulator::CloseHandle(int handle)
 {
     m_handles.erase(handle);
@@ -293,8 +305,7 @@ int DeviceSimulator::Execute(int handle, PassThroughRequest &request)
 
 int DeviceSimulator::Answer(const OpenDevice &open, PassThroughRequest &request, SimCommand command)
 {
-    std::error_code ec;
-    if (!open.Ini.empty() && (m_vanished.count(open.Ini) || !fs::exists(open.Ini, ec)))
+    if (!open.Ini.empty() && !Present(open.Ini))
         return ENODEV;
 
     if (const auto fault = TakeFault(command)) {

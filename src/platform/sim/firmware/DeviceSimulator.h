@@ -88,6 +88,7 @@ private:
         std::filesystem::path Ini; // empty: plain drive
     };
 
+    bool Present(const std::filesystem::path &ini) const;
     std::optional<SimFault> TakeFault(SimCommand command);
     int Answer(const OpenDevice &open, PassThroughRequest &request, SimCommand command);
     int Respond(const OpenDevice &open, PassThroughRequest &request, SimCommand command);
