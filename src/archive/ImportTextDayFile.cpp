@@ -16,10 +16,17 @@ bool ImportTextDayFile(const std::filesystem::path &localCopy, std::string_view 
     if (!content)
         return false;
 
+    MergeTextDayFile(*content, *date, merge, delta);
+    return true;
+}
+
+void MergeTextDayFile(std::string_view content, const DayFileDate &date, MonthMerge &merge,
+                      CounterDelta &delta)
+{
     merge.BeginPart();
-    const CalendarDay day{date->Year, date->Month, date->Day};
+    const CalendarDay day{date.Year, date.Month, date.Day};
     const CalendarDay nextDay = NextDay(day);
-    for (const std::string_view piece : TextDayFilePieces(*content)) {
+    for (const std::string_view piece : TextDayFilePieces(content)) {
         const auto period = ParseTextDayLine(piece);
         if (!period)
             continue;
@@ -41,5 +48,4 @@ bool ImportTextDayFile(const std::filesystem::path &localCopy, std::string_view 
         delta.MissionSteps += period->Steps;
         delta.MissionMinutes += length;
     }
-    return true;
 }

@@ -5,6 +5,7 @@
 
 class MonthMerge;
 struct CounterDelta;
+struct DayFileDate;
 
 // Merges the local copy of a text day file, "YYYYMMDD.txt" by its name, as one new part
 // of the merge: each valid line's steps are spread evenly over the minutes of its
@@ -15,3 +16,7 @@ struct CounterDelta;
 // gives no date; nothing is merged then.
 bool ImportTextDayFile(const std::filesystem::path &localCopy, std::string_view dayFileName,
                        MonthMerge &merge, CounterDelta &delta);
+
+// The merge of a text day file's content for the day it belongs to, as one new part.
+void MergeTextDayFile(std::string_view content, const DayFileDate &date, MonthMerge &merge,
+                      CounterDelta &delta);

@@ -1,6 +1,7 @@
 #include "archive/AppendFetchLog.h"
 
 #include "app/FileIo.h"
+#include "app/MessageCatalogue.h"
 #include "app/ProfileFile.h"
 #include "app/SettingsValues.h"
 #include "archive/ActivityMeasures.h"
@@ -204,6 +205,38 @@ TEST(SystemCodePage, ReplacesWhatTheCharacterSetCannotHold)
         EXPECT_EQ(ToSystemCodePage(u"a\xD800z"), "a?z"); // a lone surrogate
     }
     std::setlocale(LC_CTYPE, before.c_str());
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(FetchLogCatalogue, LabelsComeFromTheCatalogueInTheCurrentLanguage)
+{
+    TempDir dir;
+    FakeClock clock;
+    clock.Tick = 50000;
+    SettingsValues settings;
+    SummaryMissions summary;
+    ProfileFile settingsFile(dir / "Stridon2.INI");
+    uint32_t lastAttempt = 0;
+    FetchLogSources sources{
+        dir / "Stridon2.LOG", &settingsFile, &settings, &summary, &clock, &lastAttempt, {}};
+    ASSERT_TRUE(AppendFetchLog(sources, 0, 0));
+    const std::string english = TempDir::Read(dir / "Stridon2.LOG");
+    EXPECT_TRUE(english.starts_with("\r\nData Time: ")) << english;
+    EXPECT_NE(english.find("; Total distance(Km):"), std::string::npos);
+    EXPECT_NE(english.find("; Last Data time: "), std::string::npos);
+
+    // German labels, as the catalogue gives them in the locale's character set.
+    settings.Language = 3;
+    std::filesystem::remove(dir / "Stridon2.LOG");
+    clock.Tick += 1500;
+    ASSERT_TRUE(AppendFetchLog(sources, 0, 0));
+    const std::string german = TempDir::Read(dir / "Stridon2.LOG");
+    EXPECT_TRUE(german.starts_with("\r\n" + ToSystemCodePage(GetMessageText(3, 153)) + ": "));
+    EXPECT_NE(GetMessageText(3, 153), GetMessageText(0, 153));
 }
 
 } // namespace

@@ -1,0 +1,34 @@
+// Device pages and records from arbitrary bytes: every 512-byte block is taken both as
+// a page of eight hour records and as a record, and merged into months in memory as
+// the device imports do (nothing is written).
+#include "archive/DeviceDataFormat.h"
+#include "archive/DeviceDataMerge.h"
+#include "archive/ImportContext.h"
+#include "archive/MonthMerge.h"
+#include "archive/StepArchive.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static const StepArchive archive("/nonexistent-stridon-fuzz");
+    MonthMerge merge(archive);
+    CounterDelta delta;
+    const int slightMoving = size > 0 ? data[0] : 0;
+    for (std::size_t at = 0; at < size; at += DevicePageSize) {
+        std::array<uint8_t, DevicePageSize> block{};
+        std::memcpy(block.data(), data + at, std::min(DevicePageSize, size - at));
+        for (int r = 0; r < RecordsPerPage; ++r) {
+            const auto record = ParsePageRecord(std::span<const uint8_t, PageRecordSize>(
+                block.data() + r * PageRecordSize, PageRecordSize));
+            if (record)
+                MergePageRecord(*record, slightMoving, merge, delta);
+        }
+        if (const auto record = ParseDeviceRecord(block))
+            MergeDeviceRecord(*record, slightMoving, merge, delta);
+    }
+    return 0;
+}
