@@ -8,14 +8,18 @@
 bool ImportBinaryDayFile(const std::filesystem::path &localCopy, std::string_view dayFileName,
                          MonthMerge &merge, CounterDelta &delta)
 {
+    const auto content = ReadWholeFile(localCopy);
+    return content && MergeBinaryDayFile(*content, dayFileName, merge, delta);
+}
+
+bool MergeBinaryDayFile(std::string_view bytes, std::string_view dayFileName, MonthMerge &merge,
+                        CounterDelta &delta)
+{
     // A name without a valid date would address cells outside the month file.
     const auto date = BinaryDayFileDate(dayFileName);
     if (!date)
         return false;
-    const auto content = ReadWholeFile(localCopy);
-    if (!content)
-        return false;
-    const auto counts = ParseBinaryDayFile(*content);
+    const auto counts = ParseBinaryDayFile(bytes);
     if (!counts)
         return false;
 

@@ -13,3 +13,8 @@ struct CounterDelta;
 // 1..12 and day 1..31.
 bool ImportBinaryDayFile(const std::filesystem::path &localCopy, std::string_view dayFileName,
                          MonthMerge &merge, CounterDelta &delta);
+
+// The merge of a binary day file's bytes, named `dayFileName`, as one new part; false,
+// with nothing merged, unless they are exactly 3072 bytes under a name with a date.
+bool MergeBinaryDayFile(std::string_view bytes, std::string_view dayFileName, MonthMerge &merge,
+                        CounterDelta &delta);

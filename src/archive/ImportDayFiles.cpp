@@ -5,6 +5,7 @@
 #include "archive/ImportBinaryDayFile.h"
 #include "archive/ImportTextDayFile.h"
 #include "archive/MonthMerge.h"
+#include "archive/ReadWholeFile.h"
 #include "archive/StepArchive.h"
 #include "archive/SummaryMissions.h"
 
@@ -17,8 +18,19 @@
 namespace
 {
 
-using DayFileImporter = bool (*)(const std::filesystem::path &, std::string_view, MonthMerge &,
-                                 CounterDelta &);
+using DayFileMerger = bool (*)(std::string_view bytes, std::string_view name, MonthMerge &,
+                               CounterDelta &);
+
+// The numbered local copy of a day file. It is kept for the user's reference only and
+// never read again, so it is written without the flushes the archive gets.
+bool WriteLocalCopy(const StepArchive &archive, const std::string &name, std::string_view bytes)
+{
+    const auto target = archive.LocalCopyPath(name);
+    std::error_code ec;
+    if (std::filesystem::exists(target, ec) && !FileIo::Remove(target))
+        return false;
+    return FileIo::Append(target, bytes);
+}
 
 class DayFilePass
 {
@@ -26,7 +38,7 @@ public:
     explicit DayFilePass(ImportContext &context) : m_context(context), m_merge(context.Archive) {}
 
     void Run(const std::filesystem::path &root, const std::vector<std::string> &names,
-             DayFileImporter importer)
+             DayFileMerger merger)
     {
         for (const std::string &name : names) {
             const auto date = BinaryDayFileDate(name);
@@ -34,9 +46,11 @@ public:
             if (!m_batch.empty() && month != m_batchMonth)
                 Flush();
             const auto deviceFile = root / name;
-            const auto copy = m_context.Archive.MakeLocalCopy(deviceFile);
+            // The device file is read once; the copy and the merge both use what was read.
+            const auto bytes = ReadWholeFile(deviceFile);
             CounterDelta delta;
-            if (copy.empty() || !importer(copy, name, m_merge, delta)) {
+            if (!bytes || !WriteLocalCopy(m_context.Archive, name, *bytes) ||
+                !merger(*bytes, name, m_merge, delta)) {
                 ShowCollectionError(m_context);
                 continue;
             }
@@ -148,8 +162,8 @@ ImportResult ImportDayFiles(const std::filesystem::path &driveRoot, ImportContex
     const int stepsBefore = context.Summary.TotalSteps;
     const int minutesBefore = context.Summary.TotalPeriod;
     DayFilePass pass(context);
-    pass.Run(driveRoot, textFiles, &ImportTextDayFile);
-    pass.Run(driveRoot, binaryFiles, &ImportBinaryDayFile);
+    pass.Run(driveRoot, textFiles, &MergeTextDayFile);
+    pass.Run(driveRoot, binaryFiles, &MergeBinaryDayFile);
     pass.Finish();
 
     ImportResult result;

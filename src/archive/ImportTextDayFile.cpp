@@ -49,3 +49,13 @@ void MergeTextDayFile(std::string_view content, const DayFileDate &date, MonthMe
         delta.MissionMinutes += length;
     }
 }
+
+bool MergeTextDayFile(std::string_view content, std::string_view dayFileName, MonthMerge &merge,
+                      CounterDelta &delta)
+{
+    const auto date = TextDayFileDate(dayFileName);
+    if (!date)
+        return false;
+    MergeTextDayFile(content, *date, merge, delta);
+    return true;
+}

@@ -20,3 +20,7 @@ bool ImportTextDayFile(const std::filesystem::path &localCopy, std::string_view 
 // The merge of a text day file's content for the day it belongs to, as one new part.
 void MergeTextDayFile(std::string_view content, const DayFileDate &date, MonthMerge &merge,
                       CounterDelta &delta);
+
+// The same for content already read, named `dayFileName`; false without a date.
+bool MergeTextDayFile(std::string_view content, std::string_view dayFileName, MonthMerge &merge,
+                      CounterDelta &delta);
