@@ -1,12 +1,16 @@
 #include "archive/ImportContext.h"
 
+#include "app/FileIo.h"
 #include "app/MessageCatalogue.h"
 #include "app/ProfileFile.h"
 #include "app/SettingsValues.h"
+#include "archive/ReadWholeFile.h"
 #include "archive/SummaryMissions.h"
 
 #include <algorithm>
 #include <climits>
+#include <filesystem>
+#include <string>
 
 namespace
 {
@@ -41,21 +45,31 @@ void AdvanceCounters(SummaryMissions &summary, const CounterDelta &delta)
 
 bool WriteCounters(ProfileFile &settingsFile, const SummaryMissions &summary)
 {
-    bool ok = settingsFile.WriteInt("Summary", "TotalSteps", summary.TotalSteps);
-    ok = settingsFile.WriteInt("Summary", "TotalPeriod", summary.TotalPeriod) && ok;
+    // All counters in one replacement of the file, so that it never holds some of them
+    // advanced and others not.
+    std::string content;
+    std::error_code ec;
+    if (std::filesystem::exists(settingsFile.Path(), ec)) {
+        const auto read = ReadWholeFile(settingsFile.Path());
+        if (!read)
+            return false;
+        content = *read;
+    }
+    content =
+        ProfileFile::Rewrite(content, "Summary", "TotalSteps", std::to_string(summary.TotalSteps));
+    content = ProfileFile::Rewrite(content, "Summary", "TotalPeriod",
+                                   std::to_string(summary.TotalPeriod));
     static constexpr const char *Prefix[2] = {"A_", "B_"};
     for (int i = 0; i < 2; ++i) {
         const Mission &mission = summary.Missions[i];
         if (mission.Status == 0)
             continue;
-        ok = settingsFile.WriteInt("Mission", std::string(Prefix[i]) + "CurSteps",
-                                   mission.CurSteps) &&
-             ok;
-        ok = settingsFile.WriteInt("Mission", std::string(Prefix[i]) + "CurPeriodM",
-                                   mission.CurPeriodM) &&
-             ok;
+        content = ProfileFile::Rewrite(content, "Mission", std::string(Prefix[i]) + "CurSteps",
+                                       std::to_string(mission.CurSteps));
+        content = ProfileFile::Rewrite(content, "Mission", std::string(Prefix[i]) + "CurPeriodM",
+                                       std::to_string(mission.CurPeriodM));
     }
-    return ok;
+    return FileIo::WriteAtomic(settingsFile.Path(), content);
 }
 
 void ShowCollectionError(const ImportContext &context)

@@ -219,8 +219,8 @@ TEST_F(DayFileImport, FilesOfOneMonthAreWrittenTogether)
     ImportContext context = Context();
     FileIo::ClearFaults();
     EXPECT_EQ(ImportDayFiles(drive, context).Files, 6);
-    // 6 copies, 2 month writes, 6 deletions, 2 writes of the two counters.
-    EXPECT_EQ(FileIo::OperationCount(), 6 + 2 + 6 + 2 * 2);
+    // 6 copies, 2 month writes, 6 deletions, 2 writes of the counters.
+    EXPECT_EQ(FileIo::OperationCount(), 6 + 2 + 6 + 2);
     for (int day = 1; day <= 5; ++day)
         EXPECT_EQ(Cell(2015, 5, day, day), day);
 }
