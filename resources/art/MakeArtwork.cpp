@@ -157,7 +157,9 @@ static void DrawDevice(QPainter &p, QRectF body, bool withStrap)
 
 static QImage PictureButton()
 {
-    const int w = 300, h = 240;
+    // The button is 183 x 142 dialog units, 320 x 248 pixels with the dialog font; the
+    // drawing keeps its 300 x 240 design centred in that.
+    const int w = 320, h = 248;
     QImage image = Canvas(w, h);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -165,6 +167,7 @@ static QImage PictureButton()
     halo.setColorAt(0, QColor(255, 255, 255, 200));
     halo.setColorAt(1, QColor(255, 255, 255, 0));
     p.fillRect(image.rect(), halo);
+    p.translate(10, 4);
     const QColor print(60, 110, 160, 70);
     FootPrint(p, QPointF(40, 200), 0.9, -18, print);
     FootPrint(p, QPointF(70, 150), 0.9, -10, print);

@@ -3,6 +3,8 @@
 #include "ui/DialogUnits.h"
 
 #include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPalette>
 
@@ -90,12 +92,29 @@ int CColorLabel::TextFlags() const
     return flags;
 }
 
+QFont CColorLabel::PaintFont() const
+{
+    if (!m_fitToWidth || wordWrap())
+        return m_font;
+    const int available = TextRect().width() - 4; // a little air at both ends
+    QFont font = m_font;
+    int pixels = QFontInfo(font).pixelSize();
+    for (int tries = 0; tries < 40 && pixels > 8; ++tries) {
+        const int needed = QFontMetrics(font).horizontalAdvance(text());
+        if (needed <= available)
+            break;
+        pixels = qMax(8, qMin(pixels - 1, pixels * available / qMax(1, needed)));
+        font.setPixelSize(pixels);
+    }
+    return font;
+}
+
 void CColorLabel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     if (Opaque())
         painter.fillRect(rect(), m_backgroundColor);
-    painter.setFont(m_font);
+    painter.setFont(PaintFont());
     painter.setPen(m_textColor);
     painter.drawText(TextRect(), TextFlags(), text());
 }

@@ -23,6 +23,12 @@ public:
     void SetLabelColor(const QColor &color, bool redraw = false);
     void SetTextOffset(int x, int y, bool redraw = false);
 
+    // A one-line text wider than the label is drawn in a smaller font until it fits,
+    // instead of being cut at both ends (long translations in a narrow label).
+    void SetFitToWidth(bool fit) { m_fitToWidth = fit; }
+    // The font a paint uses for the current text and size.
+    QFont PaintFont() const;
+
     // Sets the text the way owners do over a picture: hide, set, show again.
     void ShowText(const QString &text);
 
@@ -44,6 +50,7 @@ protected:
     QFont m_font;
     QColor m_backgroundColor{0, 0, 0};
     bool m_bold = false;
+    bool m_fitToWidth = false;
     int m_offsetX = 0;
     int m_offsetY = 0;
 };

@@ -197,6 +197,7 @@ void CMainDlg::CreateControls()
     m_deviceLabel = new CColorLabel(QStringLiteral("< No Disk >"), this);
     m_deviceLabel->setGeometry(units.Rect(469, 7, 194, 17));
     m_deviceLabel->setAlignment(Qt::AlignCenter);
+    m_deviceLabel->SetFitToWidth(true);
 
     m_pictureButton = new CHoverButton2(this);
     m_pictureButton->setGeometry(units.Rect(476, 28, 183, 142));

@@ -125,6 +125,36 @@ TEST(ColorLabel, AlignmentAndWrapGiveTheDrawingFlags)
     EXPECT_EQ(moved.TextRect(), QRect(3, 4, 50, 20));
 }
 
+TEST(ColorLabel, FitToWidthShrinksALongLineInsteadOfCuttingIt)
+{
+    const QString text = QString::fromUtf8("Kein Pasu-Gerät gefunden");
+    for (bool fit : {false, true}) {
+        Backdropped page;
+        auto *label = new CColorLabel(text, &page);
+        label->setGeometry(20, 10, 160, 40);
+        label->setAlignment(Qt::AlignCenter);
+        label->SetFontFace(QString(), 20);
+        label->SetLabelColor(QColor(0, 0, 150));
+        label->SetFitToWidth(fit);
+        const QImage image = Render(page);
+        // Text pixels at the label's outer columns mean the line was cut.
+        const int atEdges = CountColour(image, QRect(20, 10, 2, 40), QColor(0, 0, 150), 90) +
+                            CountColour(image, QRect(178, 10, 2, 40), QColor(0, 0, 150), 90);
+        if (fit) {
+            EXPECT_EQ(atEdges, 0);
+            EXPECT_LT(label->PaintFont().pixelSize(), label->LabelFont().pixelSize());
+            EXPECT_GT(CountColour(image, QRect(20, 10, 160, 40), QColor(0, 0, 150), 90), 30);
+        } else {
+            EXPECT_GT(atEdges, 0);
+        }
+    }
+    CColorLabel shortText(QStringLiteral("Q7"));
+    shortText.resize(160, 40);
+    shortText.SetFontFace(QString(), 20);
+    shortText.SetFitToWidth(true);
+    EXPECT_EQ(shortText.PaintFont().pixelSize(), shortText.LabelFont().pixelSize());
+}
+
 TEST(TransparentButton, ShowsThePageBehindItsText)
 {
     Backdropped page;

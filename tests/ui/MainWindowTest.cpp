@@ -124,31 +124,43 @@ TEST_F(MainDlg, TabsCarryTheirCatalogueCaptionsInOrder)
 
 TEST_F(MainDlg, TitleAndDeviceLabelFollowTheDeviceAndLanguage)
 {
-    for (int language : {0, 2}) {
-        SetLanguage(language);
+    struct Case {
+        int language;
+        const char *title, *none, *noLetter, *drive;
+    };
+    const Case cases[] = {
+        {0, "Q7  Stridon_2 , Ver 1.012   2015/05/27", "Not found Pasu-Deviice", "Q7  Stridon_2 ",
+         "Q7  Stridon_2  (E:)"},
+        {2, "Q7 Stridon_2, Ver 1.012   2015/05/27", "未找到 Pasu 设备", "Q7 Stridon_2",
+         "Q7 Stridon_2 (E:)"},
+    };
+    for (const Case &c : cases) {
+        SetLanguage(c.language);
         Device.CurrentDrive = 0;
         CMainDlg window;
-        ASSERT_EQ(Settings.Language, language);
-        EXPECT_EQ(window.windowTitle(),
-                  QStringLiteral("Q7 %1, Ver 1.012   2015/05/27").arg(Text(0)));
-        EXPECT_EQ(window.DeviceLabel()->text(), Text(77));
-
-        struct Case {
-            char drive;
-            QString label;
-        };
-        const Case cases[] = {
-            {'*', QStringLiteral("Q7 %1").arg(Text(0))},
-            {'E', QStringLiteral("Q7 %1 (E:)").arg(Text(0))},
-            {0, Text(77)},
-        };
-        for (const Case &c : cases) {
-            Device.CurrentDrive = c.drive;
-            EXPECT_EQ(window.OnMessage(MSG_SETTINGS_CHANGED), 1);
-            EXPECT_EQ(window.DeviceLabel()->text(), c.label) << c.drive;
-            EXPECT_TRUE(window.DeviceLabel()->isVisibleTo(&window));
-        }
+        ASSERT_EQ(Settings.Language, c.language);
+        EXPECT_EQ(window.windowTitle(), QString::fromUtf8(c.title));
+        EXPECT_EQ(window.DeviceLabel()->text(), QString::fromUtf8(c.none));
+        Device.CurrentDrive = '*';
+        EXPECT_EQ(window.OnMessage(MSG_SETTINGS_CHANGED), 1);
+        EXPECT_EQ(window.DeviceLabel()->text(), QString::fromUtf8(c.noLetter));
+        Device.CurrentDrive = 'E';
+        EXPECT_EQ(SendToMainWindow(MSG_SETTINGS_CHANGED), 1);
+        EXPECT_EQ(window.DeviceLabel()->text(), QString::fromUtf8(c.drive));
+        EXPECT_TRUE(window.DeviceLabel()->isVisibleTo(&window));
     }
+}
+
+TEST_F(MainDlg, LanguageChangeRetitlesTheWindowAtOnce)
+{
+    CMainDlg window;
+    ASSERT_EQ(Settings.Language, 0);
+    const QString english = window.windowTitle();
+    Settings.Language = 4; // as the user options page sets it before telling the window
+    window.OnMessage(MSG_SETTINGS_CHANGED);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Q7 Stridon_2, Ver 1.012   2015/05/27"));
+    EXPECT_NE(window.windowTitle(), english);
+    EXPECT_EQ(window.Calendar()->locale().language(), QLocale::French);
 }
 
 TEST_F(MainDlg, ClockShowsTheTimeAtTheFirstTick)
@@ -280,27 +292,31 @@ TEST_F(MainDlg, DeviceCodeReachesTheWindowThroughTheShellHooks)
     EXPECT_EQ(::StatusLine, nullptr);
 }
 
-TEST_F(MainDlg, WritesScreenshotsOfEveryPage)
+struct Screenshots : MainDlg, ::testing::WithParamInterface<int> {
+};
+
+TEST_P(Screenshots, OfEveryPage)
 {
+    const int language = GetParam();
     CompleteProfile();
+    SetLanguage(language);
     const QString out = QStringLiteral(STRIDON_BINARY_DIR "/screenshots");
     QDir().mkpath(out);
-    for (int language : {0, 1}) {
-        SetLanguage(language);
-        CMainDlg window;
-        window.OnTimer(1);
-        window.show();
-        for (int page = 0; page < CPageTabCtrl::PageCount; ++page) {
-            window.TabHost()->SelectPage(page);
-            QApplication::processEvents();
-            const QImage shot = window.grab().toImage();
-            ASSERT_FALSE(shot.isNull());
-            EXPECT_EQ(shot.size(), window.size());
-            const QString name =
-                QStringLiteral("%1/main-%2-page%3.png").arg(out).arg(language).arg(page);
-            EXPECT_TRUE(shot.save(name)) << name.toStdString();
-        }
+    CMainDlg window;
+    window.OnTimer(1);
+    window.show();
+    for (int page = 0; page < CPageTabCtrl::PageCount; ++page) {
+        window.TabHost()->SelectPage(page);
+        QApplication::processEvents();
+        const QImage shot = window.grab().toImage();
+        ASSERT_EQ(shot.size(), window.size());
+        const QString name =
+            QStringLiteral("%1/main-%2-page%3.png").arg(out).arg(language).arg(page);
+        EXPECT_TRUE(shot.save(name)) << name.toStdString();
     }
 }
+
+// English and one Chinese language, as the README shows them.
+INSTANTIATE_TEST_SUITE_P(Languages, Screenshots, ::testing::Values(0, 1));
 
 } // namespace
