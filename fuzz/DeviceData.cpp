@@ -21,9 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (std::size_t at = 0; at < size; at += DevicePageSize) {
         std::array<uint8_t, DevicePageSize> block{};
         std::memcpy(block.data(), data + at, std::min(DevicePageSize, size - at));
-        for (int r = 0; r < RecordsPerPage; ++r) {
-            const auto record = ParsePageRecord(std::span<const uint8_t, PageRecordSize>(
-                block.data() + r * PageRecordSize, PageRecordSize));
+        for (int r = 0; r < DevicePageRecords; ++r) {
+            const auto record = ParsePageRecord(std::span<const uint8_t, DevicePageRecordSize>(
+                block.data() + r * DevicePageRecordSize, DevicePageRecordSize));
             if (record)
                 MergePageRecord(*record, slightMoving, merge, delta);
         }

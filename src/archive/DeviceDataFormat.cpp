@@ -1,6 +1,6 @@
 #include "archive/DeviceDataFormat.h"
 
-std::optional<PageRecord> ParsePageRecord(std::span<const uint8_t, PageRecordSize> bytes)
+std::optional<PageRecord> ParsePageRecord(std::span<const uint8_t, DevicePageRecordSize> bytes)
 {
     PageRecord record;
     if (bytes[0] < 1 || bytes[0] > 23 || bytes[1] < 1 || bytes[1] > 12 || bytes[2] < 1 ||

@@ -10,8 +10,8 @@
 // another).
 
 inline constexpr std::size_t DevicePageSize = 512;
-inline constexpr std::size_t PageRecordSize = 64;
-inline constexpr int RecordsPerPage = 8;
+inline constexpr std::size_t DevicePageRecordSize = 64;
+inline constexpr int DevicePageRecords = 8;
 inline constexpr std::size_t DeviceRecordSize = 512;
 
 // One hour in a page: 30 values, value k covering minutes 2k and 2k+1.
@@ -25,7 +25,7 @@ struct PageRecord {
 
 // A page record, or empty when it fails the checks: year byte 1..23, month 1..12,
 // day 1..31, hour 0..23. Values are big-endian.
-std::optional<PageRecord> ParsePageRecord(std::span<const uint8_t, PageRecordSize> bytes);
+std::optional<PageRecord> ParsePageRecord(std::span<const uint8_t, DevicePageRecordSize> bytes);
 
 // Twelve hours from a start hour: row r is hour start + r (running on into the next
 // day), value k of a row covering minutes 5k to 5k+4.

@@ -9,10 +9,10 @@
 namespace
 {
 
-std::array<uint8_t, PageRecordSize> PageBytes(int yearByte, int month, int day, int hour,
-                                              std::initializer_list<int> values)
+std::array<uint8_t, DevicePageRecordSize> PageBytes(int yearByte, int month, int day, int hour,
+                                                    std::initializer_list<int> values)
 {
-    std::array<uint8_t, PageRecordSize> bytes{};
+    std::array<uint8_t, DevicePageRecordSize> bytes{};
     bytes[0] = static_cast<uint8_t>(yearByte);
     bytes[1] = static_cast<uint8_t>(month);
     bytes[2] = static_cast<uint8_t>(day);

@@ -1,0 +1,52 @@
+#include "archive/ImportDevicePages.h"
+
+#include "app/SettingsValues.h"
+#include "archive/DeviceDataFormat.h"
+#include "archive/DeviceDataMerge.h"
+#include "archive/FinishDeviceImport.h"
+#include "archive/MonthMerge.h"
+#include "platform/ScsiTransport.h"
+
+namespace
+{
+
+constexpr int FirstPage = 8;
+constexpr int LastPage = 14;
+constexpr int FirstHighPage = 96;
+constexpr int LastHighPage = 124;
+
+} // namespace
+
+ImportResult ImportDevicePages(ScsiTransport &transport, int handle, ImportContext &context)
+{
+    MonthMerge merge(context.Archive);
+    merge.BeginPart();
+    CounterDelta delta;
+    const auto pump = [&context] {
+        if (context.PumpMessages)
+            context.PumpMessages();
+    };
+    // Reads pages first..last (every second one); the first invalid record ends it.
+    // Returns the number of valid records.
+    const auto readPages = [&](int first, int last) {
+        int valid = 0;
+        for (int page = first; page <= last; page += 2) {
+            pump();
+            DeviceBlock block{};
+            transport.ReadPage(handle, page, block);
+            for (int r = 0; r < DevicePageRecords; ++r) {
+                pump();
+                const auto record = ParsePageRecord(std::span<const uint8_t, DevicePageRecordSize>(
+                    block.data() + r * DevicePageRecordSize, DevicePageRecordSize));
+                if (!record)
+                    return valid;
+                MergePageRecord(*record, context.Settings.SlightMoving, merge, delta);
+                ++valid;
+            }
+        }
+        return valid;
+    };
+    if (readPages(FirstPage, LastPage) == 0)
+        readPages(FirstHighPage, LastHighPage);
+    return FinishDeviceImport(transport, handle, context, merge, delta);
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "archive/ImportContext.h"
+
+class ScsiTransport;
+
+// Takes over the pages of a vendor-command device (variant other than 'E') through its
+// open handle: pages 8, 10, 12 and 14, and only when they hold no valid record at all,
+// pages 96 to 124; within each run of pages the first invalid record ends the reading.
+// Pending window messages run before each page read and each record. The months are
+// written first; only when they are safely on disk is the device told that the
+// transfer ended (so that it forgets its data) and do the counters advance and reach
+// the settings file (also when nothing was read). When a month cannot be written the
+// device keeps its data, text 79 is shown and nothing changes. Returns the collection
+// steps and minutes.
+ImportResult ImportDevicePages(ScsiTransport &transport, int handle, ImportContext &context);

@@ -1,0 +1,39 @@
+#include "archive/ImportDeviceRecords.h"
+
+#include "app/SettingsValues.h"
+#include "archive/DeviceDataFormat.h"
+#include "archive/DeviceDataMerge.h"
+#include "archive/FinishDeviceImport.h"
+#include "archive/MonthMerge.h"
+#include "platform/ScsiTransport.h"
+
+namespace
+{
+
+constexpr int MaxRecords = 99;
+
+} // namespace
+
+ImportResult ImportDeviceRecords(ScsiTransport &transport, int handle, ImportContext &context)
+{
+    MonthMerge merge(context.Archive);
+    merge.BeginPart();
+    CounterDelta delta;
+    for (int n = 0; n < MaxRecords; ++n) {
+        if (context.PumpMessages)
+            context.PumpMessages();
+        DeviceBlock block{};
+        transport.ReadRecord(handle, block);
+        const auto record = ParseDeviceRecord(block);
+        if (!record)
+            return FinishDeviceImport(transport, handle, context, merge, delta);
+        MergeDeviceRecord(*record, context.Settings.SlightMoving, merge, delta);
+        if (record->Last)
+            return FinishDeviceImport(transport, handle, context, merge, delta);
+    }
+    // 99 records and none was the last: the data is not complete. Nothing is kept, so
+    // memory, settings file and archive still agree and the device still holds it all.
+    if (context.ShowMessage)
+        context.ShowMessage(u"Q9E Data Capture Error");
+    return {};
+}
