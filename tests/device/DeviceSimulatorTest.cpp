@@ -1,4 +1,5 @@
 #include "platform/sim/firmware/DeviceSimulator.h"
+#include "device/ClockCheck.h"
 #include "device/CommandBlock.h"
 #include "device/InquiryMatch.h"
 #include "device/StatusRead.h"
@@ -427,4 +428,36 @@ TEST_F(SimulatorTest, UnpluggingTheDriveEndsTheTransfer)
     std::filesystem::create_directories(dir / "drives/E");
     EXPECT_EQ(sim.ReadRecord(handle, r), 0);
     EXPECT_EQ(r[2], 20);
+}
+
+TEST_F(SimulatorTest, ClockCheckSendsNoChallengeAndLoadsItsFields)
+{
+    SimulatedDevice d = Add("watch", 'E', 'A');
+    d.ClockOffsetSeconds = -40;
+    d.LastSet = "2015-05-25 12:00:00";
+    d.FineTune = 3;
+    ASSERT_TRUE(WriteSimulatedDevice(dir.Path(), d));
+    DeviceState device;
+    device.CurrentDrive = 'E';
+    device.VariantLetter = 'A';
+    device.ManualFineTune = 0;
+    device.DeviceHandle = sim.OpenVolume('E');
+    DeviceSettingsRecord record;
+    record.Sped = 8;
+    record.Fahrenheit = 1;
+    const auto result = ClockCheck(sim, device, record);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->Comparison.DifferenceText, "      -40 sec /   2 days");
+    EXPECT_EQ(record.TAdjSuggested, 3 + 20);
+    EXPECT_EQ(record.TAdj, 23);
+    EXPECT_EQ(record.Sped, 4);       // the reset's value; not read back by the check
+    EXPECT_EQ(record.Fahrenheit, 1); // untouched
+    EXPECT_EQ(record.Disp, DefaultDisp);
+    const ScsiCdb &cdb = sim.Log().back().Cdb;
+    EXPECT_EQ(cdb[2] | cdb[3] | cdb[4] | cdb[5], 0);
+
+    device.CurrentDrive = 0;
+    record.Sped = 8;
+    EXPECT_FALSE(ClockCheck(sim, device, record));
+    EXPECT_EQ(record.Sped, 4);
 }

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "device/ClockComparison.h"
+#include "device/DeviceSettingsRecord.h"
+#include "device/DeviceState.h"
+#include "platform/ScsiTransport.h"
+
+#include <optional>
+#include <string>
+
+// What the clock check found; the maintenance page shows the difference text in its
+// status line and then Message in a message box.
+struct ClockCheckResult {
+    ClockComparison Comparison;
+    std::u16string Message; // catalogue text 88, filled in
+};
+
+// The clock check of the maintenance page: resets the record (the reset before the clock
+// check), reads the status answer with the challenge 0 and, when it begins with
+// "PasuWatch " and carries the model code, compares the clocks (TAdj and TAdjSuggested
+// by ManualFineTune) and loads hour mode, Disp, UStr and UPic from it. Empty when there
+// is no device or no valid answer.
+std::optional<ClockCheckResult> ClockCheck(ScsiTransport &transport, const DeviceState &device,
+                                           DeviceSettingsRecord &record);
