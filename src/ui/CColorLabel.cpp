@@ -97,7 +97,8 @@ QFont CColorLabel::PaintFont() const
     if (!m_fitToWidth || wordWrap())
         return m_font;
     const int available = TextRect().width() - 4; // a little air at both ends
-    QFont font = m_font;
+    // Measure the font as the painter will resolve it against the widget's own font.
+    QFont font = m_font.resolve(QWidget::font());
     int pixels = QFontInfo(font).pixelSize();
     for (int tries = 0; tries < 40 && pixels > 8; ++tries) {
         const int needed = QFontMetrics(font).horizontalAdvance(text());

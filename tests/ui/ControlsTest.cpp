@@ -6,6 +6,7 @@
 #include "ui/CHoverButton2.h"
 #include "ui/CSegmentLabel.h"
 #include "ui/CTransparentButton.h"
+#include "ui/DialogUnits.h"
 
 #include <QApplication>
 #include <QImage>
@@ -130,10 +131,12 @@ TEST(ColorLabel, FitToWidthShrinksALongLineInsteadOfCuttingIt)
     const QString text = QString::fromUtf8("Kein Pasu-Gerät gefunden");
     for (bool fit : {false, true}) {
         Backdropped page;
+        page.setFont(DialogUnits::DialogFont()); // the label's face resolves against it
         auto *label = new CColorLabel(text, &page);
         label->setGeometry(20, 10, 160, 40);
         label->setAlignment(Qt::AlignCenter);
-        label->SetFontFace(QString(), 20);
+        label->SetBold(true);
+        label->SetFontFace(QStringLiteral("Arial"), 20);
         label->SetLabelColor(QColor(0, 0, 150));
         label->SetFitToWidth(fit);
         const QImage image = Render(page);
