@@ -11,6 +11,7 @@
 #include "app/WindowMessages.h"
 #include "app/WorkPaths.h"
 #include "archive/SummaryMissions.h"
+#include "device/DeviceSettingsRecord.h"
 #include "device/DeviceState.h"
 #include "platform/Clock.h"
 #include "platform/linux/SystemLanguageName.h"
@@ -133,6 +134,8 @@ CMainDlg::CMainDlg(QWidget *parent) : CBitmapPage(102, parent, Window)
     m_progressBar->hide();
 
     ReadCounterSettings(profile, Settings, Summary, Device, Clock::Current().TickCount());
+    // The device record starts from the hour mode and fine tune last sent to the device.
+    ApplyStartValues(DeviceSettings, Settings);
 
     OnDateSelected(false);
 
