@@ -5,6 +5,8 @@
 namespace
 {
 
+constexpr std::size_t MaxLogged = 256;
+
 struct ServiceState {
     std::mutex Lock;
     DialogService::Presenter Show;
@@ -49,6 +51,9 @@ DialogAnswer DialogService::Ask(const DialogRequest &request)
     {
         ServiceState &state = State();
         std::lock_guard guard(state.Lock);
+        // Only the latest requests are kept: the log serves tests, not the running program.
+        if (state.Asked.size() >= MaxLogged)
+            state.Asked.erase(state.Asked.begin());
         state.Asked.push_back(request);
         if (!state.Queued.empty()) {
             DialogAnswer answer = state.Queued.front();

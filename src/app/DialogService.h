@@ -77,7 +77,7 @@ public:
 
     // Test hooks. A queued answer is taken by the next request, which then shows
     // nothing. Unattended: requests without a queued answer show nothing either and get
-    // DefaultAnswer. Every request is logged.
+    // DefaultAnswer. The latest 256 requests are logged.
     static void PreAnswer(int result, std::string path = {});
     static void SetUnattended(bool unattended);
     static bool Unattended();
