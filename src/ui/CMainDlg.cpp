@@ -141,6 +141,9 @@ CMainDlg::CMainDlg(QWidget *parent) : CBitmapPage(102, parent, Window)
 
     Device.DeviceHandle = -1;
     Device.CurrentDrive = 0;
+    DeviceSettings.LedPowerControl = 0;
+    DeviceSettings.LedPowerFromHour = 8;
+    DeviceSettings.LedPowerToHour = 18;
 
     m_tabHost->RetitleTabs();
     m_tabHost->CreatePages(Settings.Language);

@@ -8,6 +8,7 @@
 #include "app/ShellHooks.h"
 #include "app/WindowMessages.h"
 #include "app/WorkPaths.h"
+#include "device/DeviceSettingsRecord.h"
 #include "device/DeviceState.h"
 #include "platform/Clock.h"
 #include "support/TempDir.h"
@@ -247,6 +248,24 @@ TEST_F(MainDlg, PictureButtonOpensTheHomePageInTheChineseLanguagesOnly)
         window.OnMessage(MSG_HOVER_CURSOR, 1);
         EXPECT_EQ(window.PictureButton()->cursor().shape(), Qt::ArrowCursor);
     }
+}
+
+TEST_F(MainDlg, DeviceStateStartsWithoutADevice)
+{
+    Device.CurrentDrive = 'E';
+    Device.DeviceHandle = 7;
+    Device.FactoryModeActive = true;
+    DeviceSettings.LedPowerFromHour = 3;
+    {
+        CMainDlg window;
+        EXPECT_EQ(Device.CurrentDrive, 0);
+        EXPECT_EQ(Device.DeviceHandle, -1);
+        EXPECT_FALSE(Device.FactoryModeActive);
+        EXPECT_EQ(DeviceSettings.LedPowerControl, 0);
+        EXPECT_EQ(DeviceSettings.LedPowerFromHour, 8);
+        EXPECT_EQ(DeviceSettings.LedPowerToHour, 18);
+    }
+    DeviceSettings = DeviceSettingsRecord{};
 }
 
 TEST_F(MainDlg, StatusBarStartsHiddenWithoutText)
