@@ -7,6 +7,7 @@
 #include "app/WorkPaths.h"
 #include "platform/sim/PlatformLayer.h"
 #include "ui/CMainDlg.h"
+#include "ui/MeasurementHooks.h"
 
 #include <QApplication>
 
@@ -31,6 +32,7 @@ int main(int argc, char **argv)
         // The main window runs modally; its end ends the program.
         CMainDlg window;
         window.WatchDevices(platform->Changes());
+        InstallMeasurementHooks(&window);
         window.exec();
     }
 

@@ -1,0 +1,114 @@
+// Whole-program timings, run as child processes on the offscreen platform:
+//  - start-up to the first painted main window, wall time and peak memory, of stridon2
+//    and of bench_MinimalWidgets (a minimal Qt Widgets program from the same tree);
+//  - CPU time of stridon2 left open without a device (STRIDON_IDLE_MS, default 60000).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+fs::path BenchFolder()
+{
+    return fs::canonical("/proc/self/exe").parent_path();
+}
+
+struct ChildRun {
+    double WallSeconds = 0;
+    double CpuSeconds = 0;
+    double PeakMiB = 0;
+    int Status = -1;
+};
+
+// Runs a program with extra environment in a fresh working folder and the simulator on
+// an empty folder (no device), and measures it.
+ChildRun RunChild(const fs::path &program, const std::vector<std::string> &environment)
+{
+    const fs::path scratch =
+        fs::temp_directory_path() / ("stridon-bench-" + std::to_string(getpid()));
+    fs::create_directories(scratch / "work");
+    fs::create_directories(scratch / "sim");
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir((scratch / "work").c_str()) != 0)
+            _exit(127);
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        setenv("STRIDON_SIMULATOR", (scratch / "sim").c_str(), 1);
+        for (const auto &entry : environment)
+            putenv(strdup(entry.c_str()));
+        execl(program.c_str(), program.c_str(), static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    ChildRun run;
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    run.WallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.CpuSeconds = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+                     (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    run.PeakMiB = usage.ru_maxrss / 1024.0;
+    run.Status = status;
+    fs::remove_all(scratch);
+    return run;
+}
+
+void StartUp(benchmark::State &state, const fs::path &program)
+{
+    double peak = 0;
+    for (auto _ : state) {
+        const ChildRun run = RunChild(program, {"STRIDON_QUIT_AFTER_FIRST_PAINT=1"});
+        if (run.Status != 0) {
+            state.SkipWithError(("cannot run " + program.string()).c_str());
+            return;
+        }
+        state.SetIterationTime(run.WallSeconds);
+        peak = std::max(peak, run.PeakMiB);
+    }
+    state.counters["peak_MiB"] = peak;
+}
+
+void BM_StartUpStridon2(benchmark::State &state)
+{
+    StartUp(state, BenchFolder().parent_path() / "src" / "stridon2");
+}
+
+void BM_StartUpMinimalWidgets(benchmark::State &state)
+{
+    StartUp(state, BenchFolder() / "bench_MinimalWidgets");
+}
+
+void BM_IdleWithoutDevice(benchmark::State &state)
+{
+    const char *text = std::getenv("STRIDON_IDLE_MS");
+    const int ms = text ? std::atoi(text) : 60000;
+    for (auto _ : state) {
+        const ChildRun run = RunChild(BenchFolder().parent_path() / "src" / "stridon2",
+                                      {"STRIDON_QUIT_AFTER_MS=" + std::to_string(ms)});
+        state.SetIterationTime(run.WallSeconds);
+        state.counters["cpu_s"] = run.CpuSeconds;
+        // Start-up is included, so this overstates the idle share.
+        state.counters["cpu_percent_of_wall"] = 100.0 * run.CpuSeconds / run.WallSeconds;
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_StartUpMinimalWidgets)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpStridon2)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdleWithoutDevice)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

@@ -1,0 +1,9 @@
+#pragma once
+
+class QWidget;
+
+// Lets the benchmarks time the whole program from outside:
+//   STRIDON_QUIT_AFTER_FIRST_PAINT=1  ends the program once the window has been painted
+//   STRIDON_QUIT_AFTER_MS=<n>         ends it after n milliseconds
+// Without these variables nothing changes.
+void InstallMeasurementHooks(QWidget *window);
