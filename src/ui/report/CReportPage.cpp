@@ -1,0 +1,296 @@
+#include "ui/report/CReportPage.h"
+
+#include "app/AppConstants.h"
+#include "app/DialogService.h"
+#include "app/MessageCatalogue.h"
+#include "app/ProfileFile.h"
+#include "app/SelectedDate.h"
+#include "app/SettingsValues.h"
+#include "app/WindowMessages.h"
+#include "app/WorkPaths.h"
+#include "archive/StepArchive.h"
+#include "device/DeviceState.h"
+#include "ui/DialogUnits.h"
+#include "ui/report/CCurveChart.h"
+#include "ui/report/CReportList.h"
+#include "ui/report/ReportRange.h"
+
+#include <QButtonGroup>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace
+{
+
+constexpr int BackgroundPicture = 206;
+
+// The page as designed, in dialog units.
+constexpr int DesignWidth = 453;
+constexpr int DesignHeight = 286;
+constexpr QRect CurveRect(3, 5, 443, 102);
+constexpr QRect ListRect(3, 111, 443, 156);
+constexpr QRect MonthlyRect(6, 270, 80, 12);
+constexpr QRect WeeklyRect(90, 270, 80, 12);
+constexpr QRect DailyRect(90, 270, 80, 12);
+constexpr QRect SleepRect(300, 269, 80, 14);
+constexpr QRect DeleteRect(396, 269, 50, 14);
+
+struct ColumnDesign {
+    int text; // catalogue index; -1 for the row number
+    Qt::Alignment alignment;
+    int width;
+    bool unitWord; // the heading takes the unit word for its "%s"
+};
+
+constexpr ColumnDesign Columns[] = {
+    {-1, Qt::AlignHCenter, 45, false}, {7, Qt::AlignHCenter, 170, false},
+    {6, Qt::AlignRight, 80, false},    {15, Qt::AlignRight, 80, false},
+    {17, Qt::AlignRight, 95, true},    {18, Qt::AlignRight, 100, true},
+    {19, Qt::AlignRight, 90, false},
+};
+
+const QColor EvenRowColour(220, 200, 255);
+const QColor OddRowColour(220, 255, 200);
+
+QString Text(int index)
+{
+    return QString::fromStdU16String(GetMessageText(index));
+}
+
+QString ColumnHeading(const ColumnDesign &column)
+{
+    if (column.text < 0)
+        return QStringLiteral(" No");
+    QString heading = Text(column.text);
+    if (column.unitWord)
+        heading.replace(QStringLiteral("%s"), Text(Settings.UnitMode == 0 ? 142 : 138));
+    return heading;
+}
+
+ReportSettings CurrentSettings()
+{
+    return ReportSettings{Settings.SlightMoving, Settings.StepSize, Settings.UnitMode,
+                          Device.DisplayMode, Settings.Weight};
+}
+
+} // namespace
+
+CReportPage::CReportPage(QWidget *parent) : CBitmapPage(164, parent)
+{
+    SetBackground(BackgroundPicture);
+    SetDrawMode(2);
+
+    m_list = new CReportList(this);
+    m_monthly = new QRadioButton(this);
+    m_weekly = new QRadioButton(this);
+    m_daily = new QRadioButton(this);
+    m_delete = new QPushButton(this);
+    m_sleep = new QPushButton(this);
+    m_modes = new QButtonGroup(this);
+    m_modes->addButton(m_monthly, 0);
+    m_modes->addButton(m_weekly, 1);
+    m_modes->addButton(m_daily, 2);
+    // The week report is reached only through a stored mode.
+    m_weekly->hide();
+    m_weekly->setEnabled(false);
+    m_sleep->hide();
+    connect(m_modes, &QButtonGroup::idClicked, this, [this](int) { OnModeClicked(); });
+    connect(m_delete, &QPushButton::clicked, this, &CReportPage::DeleteSelected);
+
+    m_list->SetGridLines(true);
+    m_list->DeleteAllItems();
+    InsertColumns();
+    SetTexts();
+
+    const int mode = ProfileFile(Paths.SettingsPath).ReadInt("Current", "ReportMode", 0);
+    m_builder.ResetCache();
+    m_chart = new CCurveChart;
+    m_chart->Create(DesignRect(CurveRect), this);
+    LayOut();
+    connect(m_chart, &CCurveChart::LayersRemade, this, &CReportPage::DrawCurve);
+    Rebuild(mode);
+    ShowMode(mode);
+}
+
+CReportPage::~CReportPage() = default;
+
+QRadioButton *CReportPage::ModeButton(int mode) const
+{
+    return qobject_cast<QRadioButton *>(m_modes->button(mode));
+}
+
+int CReportPage::ReportMode() const
+{
+    return m_modes->checkedId();
+}
+
+void CReportPage::ShowMode(int mode)
+{
+    // A stored mode outside the group leaves every button unchecked.
+    m_modes->setExclusive(false);
+    for (QAbstractButton *button : m_modes->buttons())
+        button->setChecked(m_modes->id(button) == mode);
+    m_modes->setExclusive(true);
+}
+
+void CReportPage::InsertColumns()
+{
+    int index = 0;
+    for (const ColumnDesign &column : Columns)
+        m_list->InsertColumn(index++, ColumnHeading(column), column.alignment, column.width);
+}
+
+void CReportPage::DeleteColumns()
+{
+    while (m_list->GetColumnCount() > 0)
+        m_list->DeleteColumn(0);
+}
+
+void CReportPage::SetTexts()
+{
+    m_monthly->setText(Text(5));
+    m_weekly->setText(Text(20));
+    m_daily->setText(Text(4));
+    m_delete->setText(Text(147));
+    m_sleep->setText(Text(114));
+}
+
+int CReportPage::OnMessage(int message, qintptr, qintptr)
+{
+    if (message != MSG_DATA_CHANGED && message != MSG_SETTINGS_CHANGED)
+        return 0;
+    m_builder.ResetCache();
+    m_list->DeleteAllItems();
+    DeleteColumns();
+    m_list->SetGridLines(true);
+    InsertColumns();
+    SetTexts();
+    Rebuild(ReportMode());
+    return 1;
+}
+
+void CReportPage::OnModeClicked()
+{
+    const int mode = ReportMode();
+    ProfileFile(Paths.SettingsPath).WriteString("Current", "ReportMode", std::to_string(mode));
+    Rebuild(mode);
+}
+
+void CReportPage::Rebuild(int mode)
+{
+    const ReportDate date{SelectedDate.Year, SelectedDate.Month, SelectedDate.Day};
+    const StepArchive archive(Paths.WorkFolder);
+    if (m_builder.Rebuild(mode, date, CurrentSettings(), archive) == ReportBuilder::Outcome::Kept)
+        return;
+    ++m_buildCount;
+    FillList();
+    FeedChart();
+}
+
+void CReportPage::FillList()
+{
+    m_list->setUpdatesEnabled(false);
+    m_list->DeleteAllItems();
+    int position = 0;
+    for (const ReportRow &row : m_builder.Rows()) {
+        const int at = m_list->InsertItem(position, QString::fromStdString(row.Cells[0]));
+        for (int column = 1; column < static_cast<int>(row.Cells.size()); ++column)
+            m_list->SetItemText(
+                at, column, QString::fromStdString(row.Cells[static_cast<std::size_t>(column)]));
+        m_list->SetItemBkColor(at, -1, position % 2 == 0 ? EvenRowColour : OddRowColour, false);
+        ++position;
+    }
+    m_list->setUpdatesEnabled(true);
+    m_list->viewport()->update();
+}
+
+void CReportPage::FeedChart()
+{
+    const ReportChart &chart = m_builder.Chart();
+    m_chart->SetYRanges(0, chart.LeftMax, 0, chart.RightMax, 0);
+    m_chart->SetXRange(chart.XLower, chart.XUpper, chart.XLabelMode);
+    m_chart->SetYUnits(Text(6), Text(10));
+    m_chart->SetXUnits(Text(chart.XUnitsText));
+    m_chart->SetBackgroundColor(QColor(0, 0, 64));
+    m_chart->SetGridColor(QColor(192, 192, 255));
+    m_chart->SetLineColor(QColor(200, 50, 50), true);
+    DrawCurve();
+}
+
+// Every setter of the chart clears the curve, so the curve always comes last.
+void CReportPage::DrawCurve()
+{
+    const ReportChart &chart = m_builder.Chart();
+    const auto &values = chart.Values;
+    const double perUnit = chart.ValuesPerXUnit;
+    for (std::size_t i = 0; i + 1 < values.size(); ++i) {
+        const double x1 = static_cast<double>(i) / perUnit + chart.XLower;
+        double x2 = static_cast<double>(i + 1) / perUnit + chart.XLower;
+        const double y1 = values[i];
+        double y2 = values[i + 1];
+        if (chart.Bars) {
+            x2 = x1;
+            y2 = 0;
+        }
+        m_chart->AddSegment(x1, y1, x2, y2);
+    }
+    m_chart->update();
+}
+
+void CReportPage::DeleteSelected()
+{
+    const int mode = ReportMode();
+    const int row = m_list->GetFirstSelectedItem();
+    if (row < 0)
+        return;
+    if (Settings.AutoConfirm == 0) {
+        const QString question = QStringLiteral("Item-%1, %2").arg(row + 1).arg(Text(80));
+        const int answer = DialogService::Message(question.toStdU16String(),
+                                                  QString::fromUtf8(ProgramName).toStdU16String(),
+                                                  MessageYesNo | MessageTopMost);
+        if (answer != AnswerYes)
+            return;
+    }
+    const std::u16string text = m_list->GetItemText(row, 1).toStdU16String();
+    if (const auto range = ParseReportRange(mode, text))
+        DeleteReportRange(StepArchive(Paths.WorkFolder), *range);
+    OnMessage(MSG_SETTINGS_CHANGED);
+}
+
+QRect CReportPage::DesignRect(const QRect &design) const
+{
+    // A rectangle of the design in dialog units, scaled to the page's size.
+    const DialogUnits units(DialogUnits::DialogFont());
+    const QRect r = units.Rect(design.x(), design.y(), design.width(), design.height());
+    if (width() <= 0 || height() <= 0)
+        return r;
+    const double sx = width() / static_cast<double>(units.X(DesignWidth));
+    const double sy = height() / static_cast<double>(units.Y(DesignHeight));
+    return QRect(qRound(r.x() * sx), qRound(r.y() * sy), qRound(r.width() * sx),
+                 qRound(r.height() * sy));
+}
+
+void CReportPage::LayOut()
+{
+    const DialogUnits units(DialogUnits::DialogFont());
+    auto placeFixedHeight = [&](const QRect &design) {
+        QRect r = DesignRect(design);
+        r.setHeight(units.Y(design.height()));
+        return r;
+    };
+    auto place = [this](const QRect &design) { return DesignRect(design); };
+    if (m_chart)
+        m_chart->setGeometry(place(CurveRect));
+    m_list->setGeometry(place(ListRect));
+    m_monthly->setGeometry(placeFixedHeight(MonthlyRect));
+    m_weekly->setGeometry(placeFixedHeight(WeeklyRect));
+    m_daily->setGeometry(placeFixedHeight(DailyRect));
+    m_sleep->setGeometry(placeFixedHeight(SleepRect));
+    m_delete->setGeometry(placeFixedHeight(DeleteRect));
+}
+
+void CReportPage::resizeEvent(QResizeEvent *event)
+{
+    CBitmapPage::resizeEvent(event);
+    LayOut();
+}

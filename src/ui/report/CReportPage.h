@@ -1,0 +1,66 @@
+#pragma once
+
+#include "ui/CBitmapPage.h"
+#include "ui/report/ReportBuilder.h"
+
+class CCurveChart;
+class CReportList;
+class QButtonGroup;
+class QPushButton;
+class QRadioButton;
+
+// The report page, the first tab: for the date picked on the main window's calendar
+// it shows a month report (one row per day with steps), a week report or a day report
+// (one row per active period) from the step archive, with the steps over time on the
+// curve chart. A listed day or period can be deleted from the archive. The page keeps
+// nothing of its own but the report mode, stored as ReportMode in the settings file.
+class CReportPage : public CBitmapPage
+{
+    Q_OBJECT
+public:
+    explicit CReportPage(QWidget *parent = nullptr);
+    ~CReportPage() override;
+
+    // 108 and 109 rebuild everything from the archive and the settings.
+    int OnMessage(int message, qintptr wParam = 0, qintptr lParam = 0) override;
+
+    // The report mode the radio group shows: 0 month, 1 week, 2 day, -1 none checked.
+    int ReportMode() const;
+    // What the Delete button does.
+    void DeleteSelected();
+
+    CReportList *List() const { return m_list; }
+    CCurveChart *Chart() const { return m_chart; }
+    QRadioButton *ModeButton(int mode) const;
+    QPushButton *DeleteButton() const { return m_delete; }
+    QPushButton *SleepButton() const { return m_sleep; }
+    // How often the report was built anew since the page opened.
+    int BuildCount() const { return m_buildCount; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void InsertColumns();
+    void DeleteColumns();
+    void SetTexts();
+    void ShowMode(int mode);
+    void OnModeClicked();
+    void Rebuild(int mode);
+    void FillList();
+    void FeedChart();
+    void DrawCurve();
+    void LayOut();
+    QRect DesignRect(const QRect &design) const;
+
+    ReportBuilder m_builder;
+    CCurveChart *m_chart = nullptr;
+    CReportList *m_list;
+    QButtonGroup *m_modes;
+    QRadioButton *m_monthly;
+    QRadioButton *m_weekly;
+    QRadioButton *m_daily;
+    QPushButton *m_delete;
+    QPushButton *m_sleep;
+    int m_buildCount = 0;
+};
