@@ -314,8 +314,8 @@ TEST_F(PageFixture, MinuteDevicesDrawBarsDownToZero)
     CCurveChart &chart = *page->Chart();
     const QImage plot = chart.PlotLayer();
     const QRect frame = chart.PlotRect();
-    // Left axis at the ceiling of the largest moving-hour sum (3000 -> 3100).
-    EXPECT_EQ(chart.YPixel(3100), frame.top());
+    // Left axis at the ceiling of the largest moving-hour sum (3000 -> 4000).
+    EXPECT_EQ(chart.YPixel(4000), frame.top());
     // The bar of minute 12:15 (window 11:45..12:44 holds all 3000 steps) is solid from its
     // top to just above the bottom line.
     const int x = chart.XPixel(12.25);
