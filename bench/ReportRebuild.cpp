@@ -20,6 +20,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <memory>
 
 namespace
@@ -87,21 +88,37 @@ double Seconds(Clock::duration d)
     return std::chrono::duration<double>(d).count();
 }
 
+// Processor time of this thread: what the work costs when other programs share the
+// machine.
+double CpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 void RunRebuild(benchmark::State &state, int mode, int displayMode)
 {
     Setup setup(mode, displayMode);
     double pageTotal = 0;
     double tableTotal = 0;
+    double pageCpu = 0;
+    double tableCpu = 0;
     for (auto _ : state) {
+        const double c0 = CpuSeconds();
         const auto t0 = Clock::now();
         setup.page->OnMessage(MSG_DATA_CHANGED);
         QPixmap picture = setup.page->grab();
         benchmark::DoNotOptimize(picture);
         const auto t1 = Clock::now();
+        const double c1 = CpuSeconds();
         setup.FillTable();
         QPixmap tablePicture = setup.table->grab();
         benchmark::DoNotOptimize(tablePicture);
         const auto t2 = Clock::now();
+        const double c2 = CpuSeconds();
+        pageCpu += c1 - c0;
+        tableCpu += c2 - c1;
         state.SetIterationTime(Seconds(t1 - t0));
         pageTotal += Seconds(t1 - t0);
         tableTotal += Seconds(t2 - t1);
@@ -109,6 +126,10 @@ void RunRebuild(benchmark::State &state, int mode, int displayMode)
     state.counters["rows"] = setup.page->List()->GetItemCount();
     state.counters["table_ms"] = tableTotal * 1000 / static_cast<double>(state.iterations());
     state.counters["ratio_to_table"] = tableTotal > 0 ? pageTotal / tableTotal : 0;
+    const double n = static_cast<double>(state.iterations());
+    state.counters["page_cpu_ms"] = pageCpu * 1000 / n;
+    state.counters["table_cpu_ms"] = tableCpu * 1000 / n;
+    state.counters["cpu_ratio"] = tableCpu > 0 ? pageCpu / tableCpu : 0;
 }
 
 void MonthReport(benchmark::State &state)

@@ -344,10 +344,10 @@ TEST_F(PageFixture, ScreenshotsOfTheThreeReports)
     SelectDate(2015, 6, 3);
     StoreMode("0");
     Open();
-    CCurveChart &chart = *page->Chart();
     ASSERT_GT(List().GetItemCount(), 20);
     // The curve stays inside the frame: nothing of the line colour above the plot top.
-    auto curveAboveFrame = [&chart] {
+    auto curveAboveFrame = [this] {
+        const CCurveChart &chart = *page->Chart();
         const QImage plot = chart.PlotLayer();
         for (int y = 0; y < chart.PlotRect().top(); ++y)
             for (int x = 0; x < plot.width(); ++x)

@@ -227,15 +227,26 @@ void CCurveChart::RedrawGrid()
 {
     if (m_grid.isNull())
         return;
-    m_grid.fill(m_background);
-
     // Room for the left labels and the right labels, from the digits of the left limits.
     const int digits = std::max(LimitDigits(m_leftLower), LimitDigits(m_leftUpper));
     const int k = digits + m_decimals + 4;
     m_plotLeft = 6 * k;
     m_plotRight = m_clientWidth - 8 * k;
     m_plotWidth = m_plotRight - m_plotLeft;
+    // The grid picture itself is painted once before it is next shown, however many
+    // settings change before that.
+    m_gridDirty = true;
+    // A fresh grid means an empty curve layer.
+    m_plot.fill(m_background);
+    update();
+}
 
+void CCurveChart::PaintGrid() const
+{
+    if (!m_gridDirty || m_grid.isNull())
+        return;
+    m_gridDirty = false;
+    m_grid.fill(m_background);
     const QRgb grid = m_gridColor.rgb();
     {
         QPainter painter(&m_grid);
@@ -278,10 +289,6 @@ void CCurveChart::RedrawGrid()
         DrawUpwardLabel(painter, (m_plotRight + m_clientWidth) / 2, middle, m_rightUnits,
                         m_lineColor, m_background);
     }
-
-    // A fresh grid means an empty curve layer.
-    m_plot.fill(m_background);
-    update();
 }
 
 int CCurveChart::XPixel(double x) const
@@ -335,8 +342,15 @@ QRect CCurveChart::PlotRect() const
     return QRect(QPoint(m_plotLeft, m_plotTop), QPoint(m_plotRight, m_plotBottom));
 }
 
+const QImage &CCurveChart::GridLayer() const
+{
+    PaintGrid();
+    return m_grid;
+}
+
 QImage CCurveChart::Composed() const
 {
+    PaintGrid();
     if (m_grid.isNull())
         return {};
     QImage out = m_grid.copy();

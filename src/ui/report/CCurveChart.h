@@ -52,7 +52,7 @@ public:
     // Inspection for tests and the owner's layout.
     QRect PlotRect() const;
     QSize ClientSize() const { return {m_clientWidth, m_clientHeight}; }
-    const QImage &GridLayer() const { return m_grid; }
+    const QImage &GridLayer() const;
     const QImage &PlotLayer() const { return m_plot; }
     // The picture a paint puts into the client area.
     QImage Composed() const;
@@ -70,6 +70,7 @@ private:
     void Layout();
     void MakeLayers();
     void RedrawGrid();
+    void PaintGrid() const;
     void UpdateXScale();
     void UpdateYScale();
     void DrawLine(int x0, int y0, int x1, int y1);
@@ -102,6 +103,7 @@ private:
     int m_plotWidth = 0;
     int m_plotHeight = 0;
     QFont m_font;
-    QImage m_grid;
+    mutable QImage m_grid;
+    mutable bool m_gridDirty = false;
     QImage m_plot;
 };
