@@ -6,6 +6,7 @@
 #include "app/WindowMessages.h"
 #include "ui/CBitmapPage.h"
 #include "ui/CCaptionPage.h"
+#include "ui/report/CReportPage.h"
 #include "ui/ShellWindows.h"
 
 #include <QMouseEvent>
@@ -55,7 +56,7 @@ CPageTabCtrl::PageFactory CPageTabCtrl::DefaultPageFactory()
     return [](int index, QWidget *parent) -> CBitmapPage * {
         switch (index) {
         case ReportPage:
-            return new CCaptionPage(164, 206, 23, parent);
+            return new CReportPage(parent);
         case TotalsPage:
             return new CCaptionPage(167, 208, 24, parent);
         case MissionPage:
