@@ -203,6 +203,32 @@ TEST_F(DayFileImport, SameDayTwiceDoublesAndCopiesAreNumbered)
     EXPECT_TRUE(std::filesystem::exists(work / "Stridon2" / "20150527.txt-002"));
 }
 
+TEST_F(DayFileImport, HundredthCopyOverwrites099)
+{
+    char suffix[8];
+    for (int n = 1; n <= 99; ++n) {
+        std::snprintf(suffix, sizeof suffix, "-%03d", n);
+        dir.Write("work/Stridon2/20150527.txt" + std::string(suffix), "old copy, longer than new");
+    }
+    OnDrive("20150527.txt", "10:00~10:00 5\n");
+    ImportContext context = Context();
+    EXPECT_EQ(ImportDayFiles(drive, context).Files, 1);
+    EXPECT_EQ(TempDir::Read(work / "Stridon2" / "20150527.txt-099"), "10:00~10:00 5\n");
+    EXPECT_EQ(TempDir::Read(work / "Stridon2" / "20150527.txt-098"), "old copy, longer than new");
+}
+
+TEST_F(DayFileImport, CopyThatCannotBeWrittenKeepsTheFile)
+{
+    dir.Write("work/Stridon2", "a file where the copy folder belongs");
+    OnDrive("20150527.txt", "10:00~10:00 5\n");
+    ImportContext context = Context();
+    EXPECT_EQ(ImportDayFiles(drive, context), (ImportResult{}));
+    EXPECT_TRUE(std::filesystem::exists(drive / "20150527.txt"));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], CollectionError);
+    EXPECT_EQ(Cell(2015, 5, 27, 600), 0);
+}
+
 TEST_F(DayFileImport, MissingDriveImportsNothing)
 {
     ImportContext context = Context();
