@@ -332,6 +332,10 @@ TEST_P(SimulatorFaults, EveryFailureIsNoValidAnswer)
     EXPECT_EQ(record.Sped, 4);
     ASSERT_FALSE(sim.Log().empty());
     EXPECT_EQ(sim.Log().back().Result, GetParam().Result);
+    device.CurrentDrive = 'E';
+    record.Sped = 8;
+    EXPECT_FALSE(ClockCheck(sim, device, record).has_value());
+    EXPECT_EQ(record.Sped, 4);
 
     DeviceBlock r;
     EXPECT_EQ(sim.ReadRecord(device.DeviceHandle, r), GetParam().Result);
@@ -345,7 +349,7 @@ TEST_P(SimulatorFaults, EveryFailureIsNoValidAnswer)
     sim.Inquiry('E', inquiry);
     EXPECT_FALSE(MatchInquiry(inquiry).has_value());
     if (GetParam().Kind == SimFaultKind::Timeout) {
-        EXPECT_EQ(sim.WaitedSeconds(), 3u + 10u + 3u);
+        EXPECT_EQ(sim.WaitedSeconds(), 3u + 3u + 10u + 3u);
     }
     // The data stays on the device: nothing was taken over.
     EXPECT_EQ(std::filesystem::file_size(dir / "devices/watch.records"), 512u);
