@@ -7,6 +7,7 @@
 #include "app/WorkPaths.h"
 #include "platform/sim/PlatformLayer.h"
 #include "ui/CMainDlg.h"
+#include "ui/DeviceServices.h"
 #include "ui/MeasurementHooks.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@ int main(int argc, char **argv)
         return 1;
     }
     const std::unique_ptr<PlatformLayer> platform = PlatformLayer::FromEnvironment();
+    InstallDeviceServices();
 
     {
         // The main window runs modally; its end ends the program.

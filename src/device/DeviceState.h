@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 // What device discovery knows of the device in use; read by every device part.
 struct DeviceState {
     char CurrentDrive = 0; // 0 none, 'D'..'Z' a drive, '*' vendor device without letter
@@ -18,6 +20,7 @@ struct DeviceState {
     bool CollectionActive = false; // a collection run is in progress
     int CollectingHandle = -1;     // the handle that run uses; it closes it at its end
     bool RescanPending = false;    // a search was asked for during the run
+    uint32_t PendingArrivals = 0;  // drive letters that arrived during the run
     int DeviceChangeDepth = 0;     // device-change handlers now running
 };
 

@@ -1,0 +1,111 @@
+#include "device/DeviceChange.h"
+
+#include "app/MessageCatalogue.h"
+#include "app/ShellHooks.h"
+#include "app/WindowMessages.h"
+#include "device/DeviceState.h"
+#include "device/ForgetDevice.h"
+#include "device/ScanForDevice.h"
+#include "device/TestDrive.h"
+#include "platform/ScsiTransport.h"
+#include "platform/Volumes.h"
+
+void HandleDeviceArrivalRemoval(DeviceLink &link, const HotplugEvent &change)
+{
+    const uint32_t unitMask = change.UnitMask;
+    DeviceState &state = *link.State;
+    if (state.FactoryModeActive)
+        return;
+    if (change.Event == HotplugEvent::RemoveComplete) {
+        for (int n = 0; n <= 25; ++n) {
+            const char letter = static_cast<char>('A' + n);
+            if (!(unitMask & (1u << n)) || letter != state.CurrentDrive)
+                continue;
+            SetStatusLine(WithDriveLetter(u" Remove Disk-%c:", letter));
+            PumpMessages();
+            ForgetDevice(link);
+            SetDeviceLabel(GetMessageText(77));
+            SetStatusLine(WithDriveLetter(u" Remove Disk-%c: done", letter));
+            PumpMessages();
+        }
+        SendToTabHost(MSG_DATA_CHANGED);
+    } else if (change.Event == HotplugEvent::Arrival) {
+        for (int n = 3; n <= 25; ++n) {
+            if (!(unitMask & (1u << n)))
+                continue;
+            const char letter = static_cast<char>('A' + n);
+            SetStatusLine(WithDriveLetter(u" New coming Disk-%c:", letter));
+            PumpMessages();
+            // A run in progress keeps its device; the new one is looked at afterwards.
+            if (state.CollectionActive) {
+                state.PendingArrivals |= 1u << n;
+                continue;
+            }
+            if (TestDrive(link, letter)) {
+                state.CurrentDrive = letter;
+                if (link.StartCollection)
+                    link.StartCollection();
+            }
+        }
+        SendToTabHost(MSG_DATA_CHANGED);
+    }
+}
+
+void HandleDeviceChange(DeviceLink &link)
+{
+    DeviceState &state = *link.State;
+    if (state.FactoryModeActive)
+        return;
+    if (state.CurrentDrive == '*') {
+        ReleaseDeviceHandle(link, false);
+        state.CurrentDrive = 0;
+        state.VendorDevice = false;
+        state.VariantLetter = 0;
+        state.DeviceSeen = true;
+        SendToTabHost(MSG_DATA_CHANGED);
+    } else if (state.CurrentDrive >= 'A' && state.CurrentDrive <= 'Z' &&
+               !(link.Drives->LogicalDrives() & (1u << (state.CurrentDrive - 'A')))) {
+        state.CurrentDrive = 0;
+        state.VendorDevice = false;
+        state.VariantLetter = 0;
+        state.DeviceSeen = true;
+        state.ManualFineTune = 1; // memory only
+        ReleaseDeviceHandle(link, false);
+        SendToTabHost(MSG_DATA_CHANGED);
+    }
+    ScanForDevice(link);
+    if (state.CurrentDrive)
+        SendToTabHost(MSG_SETTINGS_CHANGED);
+}
+
+void RunPendingDeviceWork(DeviceLink &link)
+{
+    DeviceState &state = *link.State;
+    while (!state.CollectionActive && (state.PendingArrivals || state.RescanPending)) {
+        const uint32_t arrivals = state.PendingArrivals;
+        state.PendingArrivals = 0;
+        for (int n = 3; n <= 25 && !state.CollectionActive; ++n) {
+            if (!(arrivals & (1u << n)))
+                continue;
+            const char letter = static_cast<char>('A' + n);
+            if (TestDrive(link, letter)) {
+                state.CurrentDrive = letter;
+                if (link.StartCollection)
+                    link.StartCollection();
+            }
+        }
+        if (state.RescanPending && !state.CollectionActive)
+            ScanForDevice(link); // clears the flag
+    }
+}
+
+void OnDeviceChange(DeviceLink &link, const HotplugEvent &change)
+{
+    DeviceState &state = *link.State;
+    ++state.DeviceChangeDepth;
+    HandleDeviceArrivalRemoval(link, change);
+    HandleDeviceChange(link);
+    --state.DeviceChangeDepth;
+    if (state.DeviceChangeDepth == 0)
+        RunPendingDeviceWork(link);
+}

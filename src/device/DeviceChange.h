@@ -1,0 +1,22 @@
+#pragma once
+
+#include "device/DeviceLink.h"
+
+#include "platform/Hotplug.h"
+
+// The first handler of a device-change notification: a removed CurrentDrive is dropped,
+// every arrived letter D..Z is tested and, when it is the device, collected.
+void HandleDeviceArrivalRemoval(DeviceLink &link, const HotplugEvent &change);
+
+// The second handler, for every notification: drops a device that is no longer there
+// and searches again.
+void HandleDeviceChange(DeviceLink &link);
+
+// What was put off while a collection run was in progress: the drives that arrived
+// meanwhile are tested (and collected) in order, then a search asked for meanwhile runs.
+// Called once the run and the notification handling around it have ended.
+void RunPendingDeviceWork(DeviceLink &link);
+
+// Both handlers in their order; what the main window calls for each notification.
+// With the factory set-up open, nothing is done.
+void OnDeviceChange(DeviceLink &link, const HotplugEvent &change);

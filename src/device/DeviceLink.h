@@ -1,0 +1,47 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+class Clock;
+class ProfileFile;
+class StepArchive;
+struct SettingsValues;
+struct SummaryMissions;
+class ScsiTransport;
+class Volumes;
+class DiskInterfaces;
+struct DeviceState;
+struct DeviceSettingsRecord;
+
+// What device discovery and the collection run work on. The program's link refers to the
+// program-wide instances (ProgramDeviceLink); tests build their own.
+struct DeviceLink {
+    DeviceState *State = nullptr;
+    DeviceSettingsRecord *Record = nullptr;
+    ScsiTransport *Transport = nullptr;
+    Volumes *Drives = nullptr;
+    DiskInterfaces *Disks = nullptr;
+    ProfileFile *SettingsFile = nullptr; // [Advance] DisplayMode is written here; may be null
+    // Started when discovery has found the device (the collection run).
+    std::function<void()> StartCollection;
+
+    // What the collection run needs besides.
+    SettingsValues *Settings = nullptr; // AutoConfirm, FetchingLog, ExtraEXE ...
+    SummaryMissions *Summary = nullptr; // the counters the import advances
+    const StepArchive *Archive = nullptr;
+    std::filesystem::path FetchLogPath;
+    const Clock *Time = nullptr; // nullptr: the clock in use
+    // Makes the report page rebuild from the archive; may be empty.
+    std::function<void()> ResetReportCache;
+    // Starts a program by its path, without a shell; true when it started.
+    std::function<bool(const std::string &path)> StartProgram;
+};
+
+// The link over the program-wide device state, settings record, transport, drives and
+// disks, the settings file and the collection run.
+DeviceLink &ProgramDeviceLink();
+
+// Formats a status text: every "%c" becomes the letter.
+std::u16string WithDriveLetter(std::u16string_view text, char letter);

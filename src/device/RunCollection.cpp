@@ -1,0 +1,165 @@
+#include "device/RunCollection.h"
+
+#include "app/AppConstants.h"
+#include "app/DialogService.h"
+#include "app/MessageCatalogue.h"
+#include "app/ProfileFile.h"
+#include "app/SettingsValues.h"
+#include "app/ShellHooks.h"
+#include "app/WindowMessages.h"
+#include "archive/AppendFetchLog.h"
+#include "archive/ImportContext.h"
+#include "archive/ImportDayFiles.h"
+#include "archive/ImportDevicePages.h"
+#include "archive/ImportDeviceRecords.h"
+#include "device/ClockFile.h"
+#include "device/DeviceChange.h"
+#include "device/DeviceState.h"
+#include "device/FindRootFile.h"
+#include "device/MarkerFile.h"
+#include "device/RunExternalTool.h"
+#include "device/ScanForDevice.h"
+#include "device/StatusRead.h"
+#include "platform/Clock.h"
+#include "platform/ScsiTransport.h"
+#include "platform/Volumes.h"
+
+#include <cstdio>
+
+namespace
+{
+
+std::u16string Widen(std::string_view text)
+{
+    std::u16string out;
+    for (unsigned char c : text)
+        out.push_back(c);
+    return out;
+}
+
+void ShowMessage(const std::u16string &text)
+{
+    DialogService::Message(text, Widen(ProgramName), MessageOkOnly | MessageIconInformation);
+}
+
+// A file device keeps the marker, so it is found again when its day files are gone.
+void EnsureMarkerFile(const std::filesystem::path &root, char drive)
+{
+    if (root.empty())
+        return;
+    if (std::FILE *file = std::fopen(FindRootFile(root, MarkerFileName).c_str(), "rb")) {
+        std::fclose(file);
+        return;
+    }
+    WriteMarkerFile(root, drive, MarkerForm::Collection); // a failure is ignored
+}
+
+bool AskToCollect(char drive)
+{
+    const int answer =
+        DialogService::Question(GetMessageText(21), WithDriveLetter(GetMessageText(22), drive));
+    return answer == QuestionYes || answer == AnswerYes;
+}
+
+} // namespace
+
+std::u16string DeviceLabelText(char drive)
+{
+    std::u16string label = Widen(ModelCode) + u" " + GetMessageText(0);
+    if (drive != '*')
+        label += WithDriveLetter(u" (%c:)", drive);
+    return label;
+}
+
+void RunCollection(DeviceLink &link)
+{
+    DeviceState &state = *link.State;
+    if (state.CurrentDrive == state.CollectingDrive)
+        return; // a run for this device is in progress
+    if (state.CollectionActive) {
+        // Another device: it is collected once the run in progress has ended.
+        state.RescanPending = true;
+        return;
+    }
+
+    // The device as it is now; handlers that run inside this run may change the state.
+    const char drive = state.CurrentDrive;
+    const bool vendor = state.VendorDevice;
+    const bool holdsData = state.DeviceHoldsData;
+    const char variant = state.VariantLetter;
+    const int handle = vendor ? state.DeviceHandle : InvalidDeviceHandle;
+
+    SetDeviceLabel(DeviceLabelText(drive));
+    state.CollectingDrive = drive;
+    state.CollectionActive = true;
+    state.CollectingHandle = handle;
+
+    if ((!vendor || holdsData) && (link.Settings->AutoConfirm || AskToCollect(drive))) {
+        SetStatusLine(WithDriveLetter(u" Collecting data from Disk-%c:", drive));
+        PumpMessages();
+
+        ImportContext context{*link.Archive,  *link.SettingsFile, *link.Summary,
+                              *link.Settings, ShowMessage,        [] { PumpMessages(); }};
+        ImportResult result;
+        if (vendor && variant == 'E')
+            result = ImportDeviceRecords(*link.Transport, handle, context);
+        else if (vendor)
+            result = ImportDevicePages(*link.Transport, handle, context);
+        else
+            result = ImportDayFiles(link.Drives->RootPath(drive), context);
+        const bool takenOver = vendor ? result.Steps != 0 : result.Files != 0;
+
+        if (link.ResetReportCache)
+            link.ResetReportCache();
+        SendToTabHost(MSG_DATA_CHANGED);
+        SetStatusLine(WithDriveLetter(u" >>> Collecting %c: Complete <<<", drive));
+        PumpMessages();
+
+        if (takenOver) {
+            if (link.Settings->FetchingLog) {
+                FetchLogSources sources;
+                sources.LogPath = link.FetchLogPath;
+                sources.SettingsFile = link.SettingsFile;
+                sources.Settings = link.Settings;
+                sources.Summary = link.Summary;
+                sources.Time = link.Time;
+                AppendFetchLog(sources, result.Steps, result.Minutes);
+            }
+            if (link.Settings->ExtraEXE) {
+                const Clock &clock = link.Time ? *link.Time : Clock::Current();
+                RunExternalTool(link.Settings->ExtraEXEFileName, clock.TickCount(),
+                                link.StartProgram);
+            }
+        }
+    }
+
+    if (!vendor)
+        EnsureMarkerFile(link.Drives->RootPath(drive), drive);
+
+    if (vendor) {
+        // The status read uses the run's own device, even if the state moved on.
+        DeviceState device = state;
+        device.CurrentDrive = drive;
+        device.VariantLetter = variant;
+        device.DeviceHandle = handle;
+        StatusRead(*link.Transport, device, *link.Record, ShowMessage);
+    } else {
+        ReadClockFile(link.Drives->RootPath(drive), *link.Record);
+    }
+
+    state.DeviceSeen = true;
+    state.CollectingDrive = 0;
+    state.CollectionActive = false;
+    // The device was dropped during the run: its handle is closed now that the run is
+    // done with it.
+    if (state.CollectingHandle != InvalidDeviceHandle &&
+        state.CollectingHandle != state.DeviceHandle)
+        link.Transport->CloseHandle(state.CollectingHandle);
+    state.CollectingHandle = InvalidDeviceHandle;
+    SendToTabHost(MSG_DATA_CHANGED);
+
+    // Devices that came during the run; when a notification is still being handled, it
+    // takes care of them once its handlers are done.
+    if (state.DeviceChangeDepth == 0)
+        RunPendingDeviceWork(link);
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "device/DeviceLink.h"
+
+// The collection run for the device discovery has just found (CurrentDrive): asks
+// whether to collect (unless AutoConfirm), takes the device's data into the archive,
+// logs the collection and starts the external tool when something was taken over,
+// makes sure a file device carries the marker file, and reads the device's settings
+// (status read with the clock message, or CLOCK.TXT).
+//
+// The run works on the device as it was when it began: a device-change notification
+// handled while it waits or shows a text may drop the device state, but the run keeps
+// its handle until it ends, and a device found meanwhile is collected after it.
+void RunCollection(DeviceLink &link);
+
+// The device label for a drive: "Q7 <text 0> (E:)", or without the letter for '*'.
+std::u16string DeviceLabelText(char drive);

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "device/DeviceLink.h"
+
+// True, with CurrentDrive '*', when one of the disks without a drive letter is a
+// vendor-command device.
+bool ScanDiskInterfaces(DeviceLink &link);
+
+// Searches D..Z in order, then the disks without a drive letter; sets CurrentDrive and
+// starts the collection run, or shows that no device is there. While a collection run
+// is in progress the search waits until the run has ended, so the run's device and
+// handle stay as they are and a second device is collected after the first.
+void ScanForDevice(DeviceLink &link);
+
+// The status text shown when a device's disk exists but this user may not open it.
+std::u16string AccessRefusedText(const std::string &node);

@@ -1,0 +1,424 @@
+// The road from plug-in to archive, with the real main window (offscreen) on a
+// simulator folder: plug notifications, discovery, the collection run, the imports, the
+// fetch log, the marker file and the settings read, as the program runs them.
+#include "app/DialogService.h"
+#include "app/MessageCatalogue.h"
+#include "app/SettingsValues.h"
+#include "app/ShellHooks.h"
+#include "app/WorkPaths.h"
+#include "archive/AppendFetchLog.h"
+#include "archive/MonthBuffer.h"
+#include "archive/StepArchive.h"
+#include "archive/SummaryMissions.h"
+#include "device/DeviceLink.h"
+#include "device/DeviceSettingsRecord.h"
+#include "device/DeviceState.h"
+#include "device/MarkerFile.h"
+#include "device/RunExternalTool.h"
+#include "platform/sim/PlatformLayer.h"
+#include "platform/sim/firmware/DeviceMemory.h"
+#include "platform/sim/firmware/DeviceSimulator.h"
+#include "platform/sim/firmware/SimulatedDevice.h"
+#include "support/TempDir.h"
+#include "ui/CColorLabel.h"
+#include "ui/CMainDlg.h"
+#include "ui/DeviceServices.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+// A text day file: 08:00 to 08:09 with 100 steps (10 a minute), 12:30 to 12:31 with 7.
+constexpr char TextDay[] = "8:00~8:09 100\n12:30~12:31 7\n";
+
+// A binary day file with 5 steps at 06:00 and 300 at 23:59.
+std::string BinaryDay()
+{
+    std::string bytes(3072, '\0');
+    auto put = [&](int hour, int minute, int steps) {
+        const size_t at = (hour / 4) * 512 + (hour % 4) * 120 + minute * 2;
+        bytes[at] = static_cast<char>(steps >> 8);
+        bytes[at + 1] = static_cast<char>(steps & 0xFF);
+    };
+    put(6, 0, 5);
+    put(23, 59, 300);
+    return bytes;
+}
+
+HourSteps Hour(int year, int month, int day, int hour, std::initializer_list<std::pair<int, int>> m)
+{
+    HourSteps h;
+    h.Year = year;
+    h.Month = month;
+    h.Day = day;
+    h.Hour = hour;
+    for (auto [minute, steps] : m)
+        h.Minutes[minute] = static_cast<uint16_t>(steps);
+    return h;
+}
+
+class CollectionRoad : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Paths = MakeWorkPaths(work.Path());
+        Settings = SettingsValues();
+        Summary = SummaryMissions();
+        Device = DeviceState();
+        FetchLogLastAttempt = 0;
+        ExternalToolLastStart = 0;
+        DialogService::Reset();
+        DialogService::SetUnattended(true);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        layer.reset();
+        DialogService::SetUnattended(false);
+        DialogService::Reset();
+        ProgramDeviceLink().StartProgram = nullptr;
+    }
+
+    // The settings file as the user options page would have left it.
+    void Options(const std::string &advance)
+    {
+        work.Write("Stridon2.INI", "[Advance]\nAutoUpgrade=0\n" + advance +
+                                       "[Personal]\nHeight=170\nWeight_g=65000\nStepSize=70\n");
+    }
+
+    // Starts the program's window on the simulator folder and runs its first search.
+    void Open()
+    {
+        layer = PlatformLayer::Simulator(sim.Path());
+        InstallDeviceServices();
+        ProgramDeviceLink().StartProgram = [this](const std::string &path) {
+            Started.push_back(path);
+            return true;
+        };
+        window = std::make_unique<CMainDlg>();
+        window->WatchDevices(layer->Changes());
+        window->show();
+        window->OnTimer(99);
+    }
+
+    // Takes the plug or unplug into account now (the watcher would a moment later).
+    void Notice() { layer->Changes().CheckNow(); }
+
+    MonthBuffer Month(int year, int month)
+    {
+        MonthBuffer buffer;
+        StepArchive(work.Path()).ReadMonth(year, month, buffer);
+        return buffer;
+    }
+
+    std::u16string StatusText() const { return window->StatusLine()->text().toStdU16String(); }
+    std::u16string LabelText() const { return window->DeviceLabel()->text().toStdU16String(); }
+
+    std::vector<DialogRequest> Requests(DialogKind kind) const
+    {
+        std::vector<DialogRequest> found;
+        for (const auto &request : DialogService::Log()) {
+            if (request.Kind == kind)
+                found.push_back(request);
+        }
+        return found;
+    }
+
+    DeviceSimulator &Firmware() { return static_cast<DeviceSimulator &>(layer->Commands()); }
+
+    TempDir work;
+    TempDir sim;
+    std::unique_ptr<PlatformLayer> layer;
+    std::unique_ptr<CMainDlg> window;
+    std::vector<std::string> Started;
+};
+
+} // namespace
+
+TEST_F(CollectionRoad, FileDeviceWithAutoConfirmEndsInTheArchive)
+{
+    Options("AutoConfirm=1\nFetchingLog=1\nExtraEXE=1\nExtraEXEFileName=/opt/tool/run\n");
+    Open();
+    EXPECT_EQ(LabelText(), GetMessageText(77));
+
+    sim.Write("drives/E/20150527.txt", TextDay);
+    sim.Write("drives/E/20150528.PSO", BinaryDay());
+    sim.Write("drives/E/CLOCK.TXT", "Sped=6\n");
+    sim.Write("drives/E/notes.doc", "kept");
+    Notice();
+
+    const MonthBuffer may = Month(2015, 5);
+    for (int minute = 8 * 60; minute < 8 * 60 + 10; ++minute)
+        EXPECT_EQ(may.Cell(27, minute), 10) << minute;
+    EXPECT_EQ(may.Cell(27, 8 * 60 + 10), 0);
+    EXPECT_EQ(may.Cell(27, 12 * 60 + 30), 4);
+    EXPECT_EQ(may.Cell(27, 12 * 60 + 31), 3);
+    EXPECT_EQ(may.Cell(28, 6 * 60), 5);
+    EXPECT_EQ(may.Cell(28, 23 * 60 + 59), 300);
+    EXPECT_EQ(Summary.TotalSteps, 100 + 7 + 5 + 300);
+    EXPECT_EQ(Summary.TotalPeriod, 10 + 2 + 2);
+
+    // No day file is left on the device, the rest is; the marker is there.
+    EXPECT_FALSE(fs::exists(sim / "drives/E/20150527.txt"));
+    EXPECT_FALSE(fs::exists(sim / "drives/E/20150528.PSO"));
+    EXPECT_TRUE(fs::exists(sim / "drives/E/notes.doc"));
+    EXPECT_TRUE(fs::exists(sim / "drives/E/VUDEVAZO.DAT"));
+    EXPECT_EQ(TempDir::Read(sim / "drives/E/VUDEVAZO.DAT"),
+              MarkerFileContent('E', MarkerForm::Collection));
+
+    // One fetch-log record with the collection's steps (the general handler's second
+    // run takes nothing over and logs nothing); the tool started once.
+    const std::string log = TempDir::Read(Paths.FetchLogPath);
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1);
+    EXPECT_NE(log.find(":412 "), std::string::npos) << log;
+    EXPECT_EQ(Started, std::vector<std::string>{"/opt/tool/run"});
+
+    EXPECT_TRUE(Requests(DialogKind::Question).empty());
+    EXPECT_EQ(DeviceSettings.Sped, 6); // CLOCK.TXT was read
+    EXPECT_EQ(Device.CurrentDrive, 'E');
+    EXPECT_FALSE(Device.VendorDevice);
+    EXPECT_EQ(Device.DisplayMode, 0);
+    EXPECT_TRUE(Device.DeviceSeen);
+    EXPECT_EQ(Device.CollectingDrive, 0);
+    EXPECT_EQ(StatusText(), u" >>> Collecting E: Complete <<<");
+    EXPECT_NE(LabelText().find(u"(E:)"), std::u16string::npos);
+}
+
+TEST_F(CollectionRoad, AnsweringNoKeepsTheDayFilesButReadsTheClockFile)
+{
+    Options("AutoConfirm=0\nFetchingLog=1\n");
+    Open();
+    DialogService::PreAnswer(QuestionNo);
+    DialogService::PreAnswer(QuestionNo);
+    sim.Write("drives/F/20150527.txt", TextDay);
+    sim.Write("drives/F/CLOCK.TXT", "Sped=3\nHMod=1\n");
+    Notice();
+
+    const auto questions = Requests(DialogKind::Question);
+    ASSERT_EQ(questions.size(), 2u); // arrival handler, then the general handler's search
+    EXPECT_EQ(questions[0].Title, GetMessageText(21));
+    EXPECT_NE(questions[0].Text.find(u"Disk-F"), std::u16string::npos);
+    EXPECT_TRUE(fs::exists(sim / "drives/F/20150527.txt"));
+    EXPECT_TRUE(fs::exists(sim / "drives/F/VUDEVAZO.DAT"));
+    EXPECT_EQ(Summary.TotalSteps, 0);
+    EXPECT_FALSE(fs::exists(Paths.FetchLogPath));
+    EXPECT_EQ(DeviceSettings.Sped, 3);
+    EXPECT_EQ(DeviceSettings.HMod, 1);
+}
+
+TEST_F(CollectionRoad, VendorDeviceWithPagesShowsTheClockMessage)
+{
+    Options("AutoConfirm=1\n");
+    Open();
+    SimulatedDevice device;
+    device.Name = "watch";
+    device.Drive = 'G';
+    device.Variant = 'A';
+    device.ClockOffsetSeconds = 42;
+    const HourSteps hours[] = {Hour(2015, 5, 27, 9, {{0, 40}, {1, 41}, {59, 7}})};
+    ASSERT_TRUE(WriteDeviceMemory(sim.Path(), device, hours));
+    ASSERT_TRUE(WriteSimulatedDevice(sim.Path(), device));
+    Notice();
+
+    const MonthBuffer may = Month(2015, 5);
+    // Pages carry two-minute values: v div 2, then v div 2 + v mod 2.
+    EXPECT_EQ(may.Cell(27, 9 * 60), 40);
+    EXPECT_EQ(may.Cell(27, 9 * 60 + 1), 41);
+    EXPECT_EQ(may.Cell(27, 9 * 60 + 58), 3);
+    EXPECT_EQ(may.Cell(27, 9 * 60 + 59), 4);
+    EXPECT_EQ(Summary.TotalSteps, 88);
+    EXPECT_TRUE(Device.VendorDevice);
+    EXPECT_EQ(Device.CurrentDrive, 'G');
+    EXPECT_EQ(Device.DisplayMode, 1);
+
+    // The clock message of each run's status read names the device and its time.
+    const auto messages = Requests(DialogKind::Message);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_NE(messages[0].Text.find(u"G:"), std::u16string::npos);
+    EXPECT_NE(messages[0].Text.find(u"Q7A"), std::u16string::npos);
+    // The device forgot what it handed over.
+    const auto again = Firmware().Log();
+    EXPECT_FALSE(again.empty());
+}
+
+TEST_F(CollectionRoad, VariantEDeviceWithRecords)
+{
+    Options("AutoConfirm=1\n");
+    Open();
+    SimulatedDevice device;
+    device.Name = "q7e";
+    device.Drive = 'E';
+    device.Variant = 'E';
+    const HourSteps hours[] = {Hour(2026, 12, 5, 7, {{0, 50}, {4, 50}}),
+                               Hour(2026, 12, 5, 13, {{10, 99}})};
+    ASSERT_TRUE(WriteDeviceMemory(sim.Path(), device, hours));
+    ASSERT_TRUE(WriteSimulatedDevice(sim.Path(), device));
+    Notice();
+
+    // Five-minute values: four minutes of v div 5, the fifth with the rest.
+    const MonthBuffer december = Month(2026, 12);
+    EXPECT_EQ(december.Cell(5, 7 * 60), 20);
+    EXPECT_EQ(december.Cell(5, 7 * 60 + 4), 20);
+    EXPECT_EQ(december.Cell(5, 13 * 60 + 10), 19);
+    EXPECT_EQ(december.Cell(5, 13 * 60 + 14), 23);
+    EXPECT_EQ(Summary.TotalSteps, 199);
+    EXPECT_EQ(Device.VariantLetter, 'E');
+    EXPECT_FALSE(Requests(DialogKind::Message).empty());
+}
+
+TEST_F(CollectionRoad, DeviceWithoutDriveLetter)
+{
+    Options("AutoConfirm=1\n");
+    Open();
+    std::vector<std::u16string> texts;
+    const auto shown = Shell.StatusLine;
+    Shell.StatusLine = [&](std::u16string_view text) {
+        texts.emplace_back(text);
+        shown(text);
+    };
+    SimulatedDevice device;
+    device.Name = "bare";
+    device.Variant = 'E';
+    const HourSteps hours[] = {Hour(2026, 11, 30, 0, {{3, 10}})};
+    ASSERT_TRUE(WriteDeviceMemory(sim.Path(), device, hours));
+    ASSERT_TRUE(WriteSimulatedDevice(sim.Path(), device));
+    Notice();
+
+    for (int minute = 0; minute < 5; ++minute)
+        EXPECT_EQ(Month(2026, 11).Cell(30, minute), 2);
+    EXPECT_EQ(Device.CurrentDrive, '*');
+    EXPECT_EQ(LabelText().find(u"("), std::u16string::npos);
+    EXPECT_NE(LabelText().find(u"Q7"), std::u16string::npos);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), u" Collecting data from Disk-*:"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), u" >>> Collecting *: Complete <<<"),
+              texts.end());
+    Shell.StatusLine = shown;
+}
+
+TEST_F(CollectionRoad, RemovalClearsTheDeviceAndTheLabel)
+{
+    Options("AutoConfirm=1\n");
+    Open();
+    SimulatedDevice device;
+    device.Name = "watch";
+    device.Drive = 'E';
+    device.Variant = 'A';
+    ASSERT_TRUE(WriteSimulatedDevice(sim.Path(), device));
+    Notice();
+    ASSERT_EQ(Device.CurrentDrive, 'E');
+    ASSERT_NE(Device.DeviceHandle, InvalidDeviceHandle);
+
+    fs::remove_all(sim / "drives/E");
+    Notice();
+    EXPECT_EQ(Device.CurrentDrive, 0);
+    EXPECT_FALSE(Device.VendorDevice);
+    EXPECT_EQ(Device.DeviceHandle, InvalidDeviceHandle);
+    EXPECT_EQ(Firmware().OpenHandleCount(), 0u);
+    EXPECT_EQ(LabelText(), GetMessageText(77));
+    EXPECT_EQ(StatusText(), u" Remove Disk-E: done");
+}
+
+TEST_F(CollectionRoad, DeviceVanishingMidTransferLosesNothing)
+{
+    Options("AutoConfirm=1\n");
+    Open();
+    SimulatedDevice device;
+    device.Name = "q7e";
+    device.Drive = 'E';
+    device.Variant = 'E';
+    std::vector<HourSteps> hours;
+    for (int day = 1; day <= 4; ++day)
+        hours.push_back(Hour(2026, 10, day, 8, {{0, 100}}));
+    ASSERT_TRUE(WriteDeviceMemory(sim.Path(), device, hours));
+    const std::string memory = TempDir::Read(sim / "devices/q7e.records");
+    SimFault fault;
+    fault.Kind = SimFaultKind::Vanish;
+    fault.Command = SimCommand::ReadRecord;
+    fault.After = 2;
+    layer = PlatformLayer::Simulator(sim.Path()); // fresh firmware for the fault
+    InstallDeviceServices();
+    window->WatchDevices(layer->Changes());
+    Firmware().InjectFault(fault);
+    ASSERT_TRUE(WriteSimulatedDevice(sim.Path(), device));
+    Notice();
+
+    // What came over is in the archive and counted once; the device still holds all.
+    const MonthBuffer october = Month(2026, 10);
+    EXPECT_EQ(october.Cell(1, 8 * 60 + 4), 20);
+    EXPECT_EQ(october.Cell(2, 8 * 60 + 4), 20);
+    EXPECT_EQ(october.Cell(3, 8 * 60 + 4), 0);
+    EXPECT_EQ(Summary.TotalSteps, 200);
+    EXPECT_EQ(TempDir::Read(sim / "devices/q7e.records"), memory);
+    EXPECT_EQ(Device.CollectingDrive, 0);
+    EXPECT_FALSE(Device.CollectionActive);
+}
+
+TEST_F(CollectionRoad, SecondDeviceDuringAQuestionIsCollectedAfterTheFirst)
+{
+    Options("AutoConfirm=0\n");
+    Open();
+    DialogService::SetUnattended(false);
+    std::vector<char> asked; // the drive each question was about, in order
+    bool plugged = false;
+    DialogService::SetPresenter([&](const DialogRequest &request) {
+        DialogAnswer answer;
+        if (request.Kind != DialogKind::Question)
+            return answer;
+        asked.push_back(static_cast<char>(request.Text[request.Text.find(u"Disk-") + 5]));
+        if (!plugged) {
+            // While the first question is open, a second device arrives.
+            plugged = true;
+            sim.Write("drives/F/20150601.txt", TextDay);
+            Notice();
+            EXPECT_EQ(Device.CollectingDrive, 'E');
+            EXPECT_TRUE(fs::exists(sim / "drives/F/20150601.txt")); // not collected inside
+        }
+        answer.Result = QuestionYes;
+        return answer;
+    });
+    sim.Write("drives/E/20150527.txt", TextDay);
+    Notice();
+
+    ASSERT_GE(asked.size(), 2u);
+    EXPECT_EQ(asked[0], 'E');
+    // F is asked about once, and only after the question about E was answered.
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), 'F'), 1);
+    EXPECT_FALSE(fs::exists(sim / "drives/E/20150527.txt"));
+    EXPECT_FALSE(fs::exists(sim / "drives/F/20150601.txt"));
+    EXPECT_EQ(Month(2015, 6).Cell(1, 8 * 60), 10);
+    EXPECT_EQ(Month(2015, 5).Cell(27, 8 * 60), 10);
+}
+
+TEST(RunExternalTool, StartsAtMostOnceIn1500Ms)
+{
+    const struct {
+        uint32_t last, now;
+        bool started;
+    } cases[] = {
+        {0, 1500, true},           {0, 1499, false},          {10000, 11499, false},
+        {10000, 11500, true},      {0xFFFFFF00u, 1300, true}, // across the wrap of the tick count
+        {0xFFFFFF00u, 100, false},                            // 356 ms later
+        {5000, 4000, false}, // the clock went back: negative difference
+    };
+    for (const auto &c : cases) {
+        uint32_t last = c.last;
+        std::vector<std::string> started;
+        const bool result = RunExternalTool(
+            "/bin/tool", c.now,
+            [&](const std::string &p) {
+                started.push_back(p);
+                return false; // a failed start is not looked at
+            },
+            last);
+        EXPECT_EQ(result, c.started) << c.last << " " << c.now;
+        EXPECT_EQ(started.size(), c.started ? 1u : 0u);
+        EXPECT_EQ(last, c.started ? c.now : c.last);
+    }
+}
