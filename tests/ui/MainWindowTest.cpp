@@ -8,6 +8,8 @@
 #include "app/ShellHooks.h"
 #include "app/WindowMessages.h"
 #include "app/WorkPaths.h"
+#include "archive/MonthBuffer.h"
+#include "archive/StepArchive.h"
 #include "device/DeviceSettingsRecord.h"
 #include "device/DeviceState.h"
 #include "platform/Clock.h"
@@ -312,6 +314,25 @@ TEST_F(MainDlg, DeviceCodeReachesTheWindowThroughTheShellHooks)
 }
 
 struct Screenshots : MainDlg, ::testing::WithParamInterface<int> {
+    // A month of everyday activity up to today: walks in the morning, at noon and in
+    // the evening, a little different every day.
+    void WriteSampleMonth()
+    {
+        const QDate today = QDate::currentDate();
+        MonthBuffer month;
+        for (int day = 1; day <= today.day(); ++day) {
+            const struct {
+                int start, length, pace;
+            } walks[] = {{7 * 60 + 20 + day % 15, 25 + day % 20, 95},
+                         {12 * 60 + 10, 15 + (day * 7) % 20, 85},
+                         {18 * 60 + (day * 13) % 40, 30 + (day * 11) % 45, 110}};
+            for (const auto &walk : walks)
+                for (int m = 0; m < walk.length; ++m)
+                    month.SetCell(day, walk.start + m,
+                                  uint16_t(walk.pace + (m * 37 + day * 17) % 30));
+        }
+        StepArchive(folder.Path()).WriteMonth(today.year(), today.month(), month);
+    }
 };
 
 TEST_P(Screenshots, OfEveryPage)
@@ -319,6 +340,7 @@ TEST_P(Screenshots, OfEveryPage)
     const int language = GetParam();
     CompleteProfile();
     SetLanguage(language);
+    WriteSampleMonth();
     const QString out = QStringLiteral(STRIDON_BINARY_DIR "/screenshots");
     QDir().mkpath(out);
     CMainDlg window;
