@@ -259,6 +259,31 @@ TEST_F(PageFixture, DeletingAPeriodRowClearsItsMinutesWithoutAskingWhenAutoConfi
     EXPECT_EQ(stored.Cell(3, 604), 4);
 }
 
+TEST_F(PageFixture, AWeekRowIsDeletedFromItsOwnMonthFile)
+{
+    Settings.AutoConfirm = 1;
+    StoreMode("1");
+    SelectDate(2015, 1, 1); // the week of Sunday 28 December 2014
+    Put(2014, 12, 31, 23, 58, {6, 6});
+    Put(2015, 1, 2, 7, 0, {8});
+    Open();
+    ASSERT_EQ(Column(1),
+              (std::vector<QString>{"2014/12/31 23:58 ~ 23:59", "2015/01/02 07:00 ~ 07:00"}));
+    List().selectRow(1);
+    page->DeleteSelected();
+    EXPECT_EQ(Column(1), (std::vector<QString>{"2014/12/31 23:58 ~ 23:59"}));
+    MonthBuffer january;
+    archive.ReadMonth(2015, 1, january);
+    EXPECT_EQ(january.Cell(2, 420), 0);
+    List().selectRow(0);
+    page->DeleteSelected();
+    EXPECT_EQ(List().GetItemCount(), 0);
+    MonthBuffer december;
+    archive.ReadMonth(2014, 12, december);
+    EXPECT_EQ(december.Cell(31, 1438), 0);
+    EXPECT_EQ(december.Cell(31, 1439), 0);
+}
+
 TEST_F(PageFixture, ARowTextWithoutAValidRangeDeletesNothing)
 {
     Settings.AutoConfirm = 1;
@@ -333,6 +358,29 @@ TEST_F(PageFixture, MinuteDevicesDrawBarsDownToZero)
     const int hourBar = chart.XPixel(3 + 12.0 / 24);
     EXPECT_EQ(month.pixelColor(hourBar, chart.YPixel(2000)), Line);
     EXPECT_EQ(month.pixelColor(chart.XPixel(2.5), chart.YPixel(2000)), Background);
+}
+
+TEST_F(PageFixture, AResizedPageDrawsItsCurveAgainAtTheNewSize)
+{
+    StoreMode("2");
+    Put(2015, 5, 3, 12, 0, {80, 80, 80});
+    Open();
+    auto lineAtNoon = [this] {
+        const CCurveChart &chart = *page->Chart();
+        const QImage plot = chart.PlotLayer();
+        int found = 0;
+        for (int y = 0; y < plot.height(); ++y)
+            found += plot.pixelColor(chart.XPixel(12.0), y) == Line ? 1 : 0;
+        return found;
+    };
+    ASSERT_GT(lineAtNoon(), 0);
+    page->resize(1000, 640);
+    QCoreApplication::processEvents();
+    const CCurveChart &chart = *page->Chart();
+    EXPECT_EQ(chart.PlotLayer().size(), chart.contentsRect().size());
+    EXPECT_GT(chart.width(), 900);
+    EXPECT_GT(lineAtNoon(), 0);
+    EXPECT_EQ(chart.YPixel(240), chart.PlotRect().top()); // left axis still 0 to 240
 }
 
 TEST_F(PageFixture, ScreenshotsOfTheThreeReports)
