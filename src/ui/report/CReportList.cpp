@@ -226,14 +226,14 @@ void CReportList::SortByColumn(int column)
     const int count = m_model->rowCount();
     if (count < 2)
         return;
-    std::vector<QString> keys(static_cast<std::size_t>(count));
+    std::vector<ReportSortKey> keys(static_cast<std::size_t>(count));
     for (int row = 0; row < count; ++row)
-        keys[static_cast<std::size_t>(row)] = m_model->Text(row, column);
+        keys[static_cast<std::size_t>(row)] = MakeReportSortKey(m_model->Text(row, column));
     std::vector<int> order(static_cast<std::size_t>(count));
     std::iota(order.begin(), order.end(), 0);
     QuickSort(order, 0, count - 1, [&](int a, int b) {
-        const int c = CompareReportTexts(keys[static_cast<std::size_t>(a)],
-                                         keys[static_cast<std::size_t>(b)]);
+        const int c = CompareReportSortKeys(keys[static_cast<std::size_t>(a)],
+                                            keys[static_cast<std::size_t>(b)]);
         return ascending ? c < 0 : c > 0;
     });
     m_model->Reorder(order);

@@ -95,23 +95,39 @@ template <typename T> int Order(const T &a, const T &b)
 
 } // namespace
 
-int CompareReportTexts(const QString &a, const QString &b)
+ReportSortKey MakeReportSortKey(const QString &text)
 {
-    if (!a.isEmpty() && !b.isEmpty()) {
-        const std::string na = Narrow(a);
-        const std::string nb = Narrow(b);
-        const auto ha = ParseHex(na);
-        const auto hb = ha ? ParseHex(nb) : std::nullopt;
-        if (ha && hb)
-            return Order(*ha, *hb);
-        const auto fa = ParseNumber(na);
-        const auto fb = fa ? ParseNumber(nb) : std::nullopt;
-        if (fa && fb)
-            return Order(*fa, *fb);
+    ReportSortKey key;
+    key.Text = text;
+    if (!text.isEmpty()) {
+        const std::string narrow = Narrow(text);
+        key.Hex = ParseHex(narrow);
+        key.Number = ParseNumber(narrow);
     }
-    const auto da = ParseDateTime(a);
-    const auto db = da ? ParseDateTime(b) : std::nullopt;
+    if (!key.Hex && !key.Number)
+        key.Moment = ParseDateTime(text);
+    return key;
+}
+
+int CompareReportSortKeys(const ReportSortKey &a, const ReportSortKey &b)
+{
+    if (a.Hex && b.Hex)
+        return Order(*a.Hex, *b.Hex);
+    if (a.Number && b.Number)
+        return Order(*a.Number, *b.Number);
+    // A text that is a number is no date; parse it as one only when the other side
+    // needs the comparison.
+    const auto da =
+        a.Moment ? a.Moment : (a.Hex || a.Number ? ParseDateTime(a.Text) : std::nullopt);
+    const auto db =
+        da ? (b.Moment ? b.Moment : (b.Hex || b.Number ? ParseDateTime(b.Text) : std::nullopt))
+           : std::nullopt;
     if (da && db)
         return Order(*da, *db);
-    return a.compare(b, Qt::CaseSensitive);
+    return a.Text.compare(b.Text, Qt::CaseSensitive);
+}
+
+int CompareReportTexts(const QString &a, const QString &b)
+{
+    return CompareReportSortKeys(MakeReportSortKey(a), MakeReportSortKey(b));
 }
