@@ -184,6 +184,27 @@ TEST_F(ChartFixture, SettersEraseTheCurveExceptLineColourWithoutRedraw)
     EXPECT_EQ(chart->PlotLayer().pixelColor(x, chart->YPixel(20)), Background);
 }
 
+TEST_F(ChartFixture, TheRightUnitsTextTakesANewLineColourOnlyAtTheNextRedraw)
+{
+    Feed(100, 0, 24, 0);
+    const QRect plot = chart->PlotRect();
+    const int width = chart->ClientSize().width();
+    auto greenInk = [&] {
+        const QImage grid = chart->GridLayer();
+        int n = 0;
+        for (int x = plot.right() + 2; x < width; ++x)
+            for (int y = plot.top() + 20; y < plot.bottom() - 20; ++y) {
+                const QColor c = grid.pixelColor(x, y);
+                n += c.green() > c.red() + 20 ? 1 : 0;
+            }
+        return n;
+    };
+    chart->SetLineColor(QColor(0, 255, 0), false);
+    EXPECT_EQ(greenInk(), 0);
+    chart->SetXUnits("Hours");
+    EXPECT_GT(greenInk(), 0);
+}
+
 TEST_F(ChartFixture, ZeroSpansDoNotDivideByZero)
 {
     chart->SetYRanges(5, 5, 0, 0, 0);

@@ -193,6 +193,9 @@ void CCurveChart::SetBackgroundColor(const QColor &color)
 
 void CCurveChart::SetLineColor(const QColor &color, bool redraw)
 {
+    // Without a redraw the grid keeps the old colour of the right units text.
+    if (!redraw)
+        PaintGrid();
     m_lineColor = color;
     if (redraw)
         RedrawGrid();
