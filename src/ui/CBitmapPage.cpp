@@ -13,9 +13,19 @@ CBitmapPage::CBitmapPage(int templateId, QWidget *parent, Kind kind)
 
 void CBitmapPage::SetBackground(int id)
 {
-    m_background = LoadBitmapResource(id);
+    m_background = QPixmap();
+    m_pendingBackground = id;
     m_scaled = QPixmap();
     update();
+}
+
+const QPixmap &CBitmapPage::Background() const
+{
+    if (m_pendingBackground >= 0) {
+        m_background = LoadBitmapResource(m_pendingBackground);
+        m_pendingBackground = -1;
+    }
+    return m_background;
 }
 
 void CBitmapPage::SetDrawMode(int mode)
@@ -41,7 +51,7 @@ void CBitmapPage::reject()
 void CBitmapPage::paintEvent(QPaintEvent *event)
 {
     QDialog::paintEvent(event);
-    if (m_background.isNull())
+    if (Background().isNull())
         return;
     QPainter painter(this);
     switch (m_drawMode) {

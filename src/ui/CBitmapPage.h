@@ -19,14 +19,15 @@ public:
 
     int TemplateId() const { return m_templateId; }
 
-    // Loads picture resource id as the background, replacing any earlier one.
+    // Takes picture resource id as the background, replacing any earlier one. The
+    // picture is decoded when it is first needed, so pages not yet shown cost nothing.
     void SetBackground(int id);
     // 0 draws the picture unscaled at the top-left corner, 1 centred, 2 stretched over
     // the whole window; other values are ignored.
     void SetDrawMode(int mode);
     int DrawMode() const { return m_drawMode; }
-    bool HasBackground() const { return !m_background.isNull(); }
-    const QPixmap &Background() const { return m_background; }
+    bool HasBackground() const { return !Background().isNull(); }
+    const QPixmap &Background() const;
 
     // A program message, sent synchronously; returns the handler's answer (0 when the
     // window does not handle the message).
@@ -39,7 +40,8 @@ protected:
 
 private:
     int m_templateId;
-    QPixmap m_background;
+    mutable QPixmap m_background;
+    mutable int m_pendingBackground = -1; // resource not decoded yet
     int m_drawMode = 0;
     QPixmap m_scaled; // the stretched picture for the current size
 };

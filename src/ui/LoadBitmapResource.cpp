@@ -1,6 +1,7 @@
 #include "ui/LoadBitmapResource.h"
 
 #include <QFile>
+#include <QPixmapCache>
 
 // The pictures are compiled into the user-interface library; a static library needs its
 // resources registered by hand.
@@ -16,8 +17,11 @@ static void RegisterPictures()
 QPixmap LoadBitmapResource(int id)
 {
     RegisterPictures();
+    // Several pages draw the same background; each picture is decoded once.
+    const QString name = QStringLiteral(":/bitmaps/%1.png").arg(id);
     QPixmap picture;
-    picture.load(QStringLiteral(":/bitmaps/%1.png").arg(id));
+    if (!QPixmapCache::find(name, &picture) && picture.load(name))
+        QPixmapCache::insert(name, picture);
     return picture;
 }
 
