@@ -1,4 +1,4 @@
-#include "platform/linux/MountInfo.h"
+#include "platform/MountInfo.h"
 
 #include <charconv>
 
