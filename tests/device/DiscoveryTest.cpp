@@ -58,10 +58,10 @@ protected:
         auto it = Open.find(handle);
         if (it == Open.end())
             return EBADF;
-        if (request.Cdb[0] == InquiryOperationCode) {
-            const auto &answer = Answers[it->second];
-            std::memcpy(request.DataBuffer, answer.data(),
-                        std::min<size_t>(answer.size(), request.DataTransferLength));
+        const auto answer = Answers.find(it->second);
+        if (request.Cdb[0] == InquiryOperationCode && answer != Answers.end()) {
+            std::memcpy(request.DataBuffer, answer->second.data(),
+                        std::min<size_t>(answer->second.size(), request.DataTransferLength));
         }
         request.ScsiStatus = 0;
         return 0;

@@ -29,7 +29,7 @@ uint32_t Bit(char letter)
 
 TEST(MountInfo, ParsesFieldsAndUndoesEscapes)
 {
-    const auto entries = ParseMountInfo(ReadWholeFile(Samples / "mountinfo-two-sticks.txt"));
+    const auto entries = ParseMountInfo(ReadSystemFile(Samples / "mountinfo-two-sticks.txt"));
     ASSERT_EQ(entries.size(), 11u);
     EXPECT_EQ(entries[0].MountPoint, "/");
     EXPECT_EQ(entries[0].Major, 259u);
@@ -42,7 +42,7 @@ TEST(MountInfo, ParsesFieldsAndUndoesEscapes)
 
 TEST(MountInfo, SkipsMalformedLines)
 {
-    const auto entries = ParseMountInfo(ReadWholeFile(Samples / "mountinfo-garbage.txt"));
+    const auto entries = ParseMountInfo(ReadSystemFile(Samples / "mountinfo-garbage.txt"));
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].MountPoint, "/");
     EXPECT_EQ(entries[1].MountPoint, "/media/q 7"); // optional field before the dash
@@ -122,12 +122,12 @@ TEST(LinuxVolumes, LettersStayWhileMountedAndAreFreedOnRemoval)
     LinuxVolumes volumes(SampleSources("mountinfo-two-sticks.txt"));
     volumes.Refresh();
     // The stick on D goes: the Q7 keeps E, D is free.
-    volumes.Apply(ParseMountInfo(ReadWholeFile(Samples / "mountinfo-stick-removed.txt")),
+    volumes.Apply(ParseMountInfo(ReadSystemFile(Samples / "mountinfo-stick-removed.txt")),
                   ReadBlockDisks(Samples / "sysfs"));
     EXPECT_EQ(volumes.Mask(), Bit('C') | Bit('E'));
     EXPECT_EQ(volumes.RootPath('E'), "/media/anna/Q7");
     // It comes back elsewhere: the lowest free letter again, E untouched.
-    volumes.Apply(ParseMountInfo(ReadWholeFile(Samples / "mountinfo-stick-back.txt")),
+    volumes.Apply(ParseMountInfo(ReadSystemFile(Samples / "mountinfo-stick-back.txt")),
                   ReadBlockDisks(Samples / "sysfs"));
     EXPECT_EQ(volumes.Mask(), Bit('C') | Bit('D') | Bit('E'));
     EXPECT_EQ(volumes.RootPath('D'), "/media/anna/BACKUP");
@@ -137,7 +137,7 @@ TEST(LinuxVolumes, LettersStayWhileMountedAndAreFreedOnRemoval)
 TEST(LinuxVolumes, EarlierLetterFreedIsReusedWithoutMovingOthers)
 {
     const auto disks = ReadBlockDisks(Samples / "sysfs");
-    auto all = ParseMountInfo(ReadWholeFile(Samples / "mountinfo-two-sticks.txt"));
+    auto all = ParseMountInfo(ReadSystemFile(Samples / "mountinfo-two-sticks.txt"));
     LinuxVolumes volumes;
     volumes.Apply(all, disks);
     // Only the Q7 mounted: it keeps E although D is free.
@@ -166,7 +166,7 @@ TEST(LinuxDiskInterfaces, OnlyUnmountedDisksOfTheMaker)
     // sdb is mounted (it has a letter), sdc and sda are someone else's.
     EXPECT_EQ(disks.Paths(), std::vector<std::string>{"/dev/sdd"});
 
-    auto mounts = ParseMountInfo(ReadWholeFile(Samples / "mountinfo-two-sticks.txt"));
+    auto mounts = ParseMountInfo(ReadSystemFile(Samples / "mountinfo-two-sticks.txt"));
     std::vector<MountEntry> withoutQ7;
     for (const auto &m : mounts) {
         if (!(m.Major == 8 && m.Minor == 16))

@@ -25,7 +25,7 @@ std::vector<std::string> LinuxDiskInterfaces::Select(const std::vector<MountEntr
 
 std::vector<std::string> LinuxDiskInterfaces::Paths()
 {
-    const auto mounts = ParseMountInfo(ReadWholeFile(m_sources.MountInfo));
+    const auto mounts = ParseMountInfo(ReadSystemFile(m_sources.MountInfo));
     const auto disks = ReadBlockDisks(m_sources.SysRoot);
     // Every disk of the maker, mounted or not, whose node this user may not open.
     m_refused.clear();

@@ -5,7 +5,7 @@
 
 LinuxVolumes::LinuxVolumes(LinuxSources sources) : m_sources(std::move(sources)) {}
 
-std::string ReadWholeFile(const std::filesystem::path &path)
+std::string ReadSystemFile(const std::filesystem::path &path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
@@ -15,7 +15,7 @@ std::string ReadWholeFile(const std::filesystem::path &path)
 
 void LinuxVolumes::Refresh()
 {
-    Apply(ParseMountInfo(ReadWholeFile(m_sources.MountInfo)), ReadBlockDisks(m_sources.SysRoot));
+    Apply(ParseMountInfo(ReadSystemFile(m_sources.MountInfo)), ReadBlockDisks(m_sources.SysRoot));
 }
 
 void LinuxVolumes::Apply(const std::vector<MountEntry> &mounts, const std::vector<BlockDisk> &disks)

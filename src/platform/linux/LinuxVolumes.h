@@ -50,4 +50,4 @@ private:
 };
 
 // Reads a whole small file (the mount table); empty when it cannot be read.
-std::string ReadWholeFile(const std::filesystem::path &path);
+std::string ReadSystemFile(const std::filesystem::path &path);
