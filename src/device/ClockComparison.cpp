@@ -145,10 +145,10 @@ std::u16string FormatClockMessage(std::u16string_view format, char drive, char v
             out += c;
             continue;
         }
-        const char16_t spec = format[++i];
-        if (spec == u'%') {
+        const char16_t conversion = format[++i];
+        if (conversion == u'%') {
             out += u'%';
-        } else if ((spec == u'c' || spec == u'C' || spec == u's' || spec == u'S') &&
+        } else if ((conversion == u'c' || conversion == u'C' || conversion == u's' || conversion == u'S') &&
                    next < fields.size()) {
             const Field &field = fields[next++];
             if (field.IsChar) {
@@ -160,7 +160,7 @@ std::u16string FormatClockMessage(std::u16string_view format, char drive, char v
             }
         } else {
             out += c;
-            out += spec;
+            out += conversion;
         }
     }
     return out;
