@@ -148,7 +148,8 @@ std::u16string FormatClockMessage(std::u16string_view format, char drive, char v
         const char16_t conversion = format[++i];
         if (conversion == u'%') {
             out += u'%';
-        } else if ((conversion == u'c' || conversion == u'C' || conversion == u's' || conversion == u'S') &&
+        } else if ((conversion == u'c' || conversion == u'C' || conversion == u's' ||
+                    conversion == u'S') &&
                    next < fields.size()) {
             const Field &field = fields[next++];
             if (field.IsChar) {
