@@ -15,7 +15,6 @@ void CBitmapPage::SetBackground(int id)
 {
     m_background = QPixmap();
     m_pendingBackground = id;
-    m_scaled = QPixmap();
     update();
 }
 
@@ -33,7 +32,6 @@ void CBitmapPage::SetDrawMode(int mode)
     if (mode < 0 || mode > 2)
         return;
     m_drawMode = mode;
-    m_scaled = QPixmap();
     update();
 }
 
@@ -56,12 +54,10 @@ void CBitmapPage::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     switch (m_drawMode) {
     case 2:
-        if (m_scaled.size() != size() * devicePixelRatioF()) {
-            m_scaled = m_background.scaled(size() * devicePixelRatioF(), Qt::IgnoreAspectRatio,
-                                           Qt::SmoothTransformation);
-            m_scaled.setDevicePixelRatio(devicePixelRatioF());
-        }
-        painter.drawPixmap(0, 0, m_scaled);
+        // Stretched while painting: only the exposed part is resampled, and no second,
+        // window-sized copy of the picture is kept.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(rect(), m_background);
         break;
     case 1:
         painter.drawPixmap((width() - m_background.width()) / 2,

@@ -43,7 +43,6 @@ private:
     mutable QPixmap m_background;
     mutable int m_pendingBackground = -1; // resource not decoded yet
     int m_drawMode = 0;
-    QPixmap m_scaled; // the stretched picture for the current size
 };
 
 // Sends a program message to a window derived from CBitmapPage; 0 for any other window.
