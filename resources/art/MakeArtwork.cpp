@@ -91,7 +91,8 @@ static void Digit7(QPainter &p, QRectF box, const char *text, QColor on)
     p.setPen(pen);
     for (int i = 0; i < n; ++i) {
         const char c = text[i];
-        const double x = box.left() + i * cw + (cw - s - 2 * t) / 2, y = box.top() + (box.height() - 2 * s - 2 * t) / 2;
+        const double x = box.left() + i * cw + (cw - s - 2 * t) / 2,
+                     y = box.top() + (box.height() - 2 * s - 2 * t) / 2;
         if (c == ':') {
             p.drawPoint(QPointF(x + s / 2 + t, y + s * 0.6));
             p.drawPoint(QPointF(x + s / 2 + t, y + s * 1.4 + t));
@@ -102,13 +103,20 @@ static void Digit7(QPainter &p, QRectF box, const char *text, QColor on)
         const int code = codes[c - '0'];
         const QPointF a(x + t, y), b(x + t + s, y), cc(x + t, y + s + t), d(x + t + s, y + s + t),
             e(x + t, y + 2 * s + 2 * t), f(x + t + s, y + 2 * s + 2 * t);
-        if (code & 0x80) p.drawLine(a, b);
-        if (code & 0x40) p.drawLine(b, d);
-        if (code & 0x20) p.drawLine(d, f);
-        if (code & 0x10) p.drawLine(e, f);
-        if (code & 0x08) p.drawLine(cc, e);
-        if (code & 0x04) p.drawLine(a, cc);
-        if (code & 0x02) p.drawLine(cc, d);
+        if (code & 0x80)
+            p.drawLine(a, b);
+        if (code & 0x40)
+            p.drawLine(b, d);
+        if (code & 0x20)
+            p.drawLine(d, f);
+        if (code & 0x10)
+            p.drawLine(e, f);
+        if (code & 0x08)
+            p.drawLine(cc, e);
+        if (code & 0x04)
+            p.drawLine(a, cc);
+        if (code & 0x02)
+            p.drawLine(cc, d);
     }
 }
 
@@ -129,7 +137,8 @@ static void DrawDevice(QPainter &p, QRectF body, bool withStrap)
         p.drawRoundedRect(band, sw * 0.25, sw * 0.25);
         p.setBrush(QColor(255, 255, 255, 40));
         for (int i = 0; i < 3; ++i)
-            p.drawEllipse(QPointF(band.center().x(), band.bottom() - sw * (0.25 + 0.22 * i)), sw * 0.06, sw * 0.06);
+            p.drawEllipse(QPointF(band.center().x(), band.bottom() - sw * (0.25 + 0.22 * i)),
+                          sw * 0.06, sw * 0.06);
     }
     QLinearGradient shell(body.topLeft(), body.bottomRight());
     shell.setColorAt(0, QColor(236, 242, 248));
@@ -137,25 +146,33 @@ static void DrawDevice(QPainter &p, QRectF body, bool withStrap)
     p.setPen(QPen(QColor(70, 90, 115), body.width() * 0.02));
     p.setBrush(shell);
     p.drawRoundedRect(body, body.width() * 0.22, body.width() * 0.22);
-    const QRectF screen = body.adjusted(body.width() * 0.12, body.height() * 0.16, -body.width() * 0.12, -body.height() * 0.16);
+    const QRectF screen = body.adjusted(body.width() * 0.12, body.height() * 0.16,
+                                        -body.width() * 0.12, -body.height() * 0.16);
     QLinearGradient glass(screen.topLeft(), screen.bottomLeft());
     glass.setColorAt(0, QColor(22, 36, 44));
     glass.setColorAt(1, QColor(10, 18, 24));
     p.setPen(Qt::NoPen);
     p.setBrush(glass);
     p.drawRoundedRect(screen, screen.width() * 0.1, screen.width() * 0.1);
-    Digit7(p, screen.adjusted(screen.width() * 0.08, screen.height() * 0.12, -screen.width() * 0.08, -screen.height() * 0.3), "8426", QColor(90, 230, 140));
+    Digit7(p,
+           screen.adjusted(screen.width() * 0.08, screen.height() * 0.12, -screen.width() * 0.08,
+                           -screen.height() * 0.3),
+           "8426", QColor(90, 230, 140));
     // a row of small step bars under the figures
     p.setPen(Qt::NoPen);
     for (int i = 0; i < 12; ++i) {
         const double bh = screen.height() * (0.05 + 0.12 * std::abs(std::sin(i * 0.9 + 0.4)));
         const double bw = screen.width() * 0.8 / 12;
         p.setBrush(QColor(90, 230, 140, 200));
-        p.drawRect(QRectF(screen.left() + screen.width() * 0.1 + i * bw + bw * 0.15, screen.bottom() - screen.height() * 0.08 - bh, bw * 0.7, bh));
+        p.drawRect(QRectF(screen.left() + screen.width() * 0.1 + i * bw + bw * 0.15,
+                          screen.bottom() - screen.height() * 0.08 - bh, bw * 0.7, bh));
     }
     // the button on the side
     p.setBrush(QColor(70, 90, 115));
-    p.drawRoundedRect(QRectF(body.right() - body.width() * 0.01, body.center().y() - body.height() * 0.1, body.width() * 0.05, body.height() * 0.2), 3, 3);
+    p.drawRoundedRect(QRectF(body.right() - body.width() * 0.01,
+                             body.center().y() - body.height() * 0.1, body.width() * 0.05,
+                             body.height() * 0.2),
+                      3, 3);
 }
 
 static QImage PictureButton()
@@ -364,10 +381,14 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     const QString root = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("..");
     g_out = root + QStringLiteral("/bitmaps");
-    Save(Background(QColor(236, 243, 250), QColor(205, 222, 240), QColor(70, 120, 180), 1), "206.png");
-    Save(Background(QColor(238, 247, 244), QColor(204, 232, 224), QColor(40, 140, 120), 2), "207.png");
-    Save(Background(QColor(250, 246, 238), QColor(238, 226, 204), QColor(190, 140, 70), 3), "208.png");
-    Save(Background(QColor(244, 242, 250), QColor(220, 214, 238), QColor(110, 90, 170), 4), "199.png");
+    Save(Background(QColor(236, 243, 250), QColor(205, 222, 240), QColor(70, 120, 180), 1),
+         "206.png");
+    Save(Background(QColor(238, 247, 244), QColor(204, 232, 224), QColor(40, 140, 120), 2),
+         "207.png");
+    Save(Background(QColor(250, 246, 238), QColor(238, 226, 204), QColor(190, 140, 70), 3),
+         "208.png");
+    Save(Background(QColor(244, 242, 250), QColor(220, 214, 238), QColor(110, 90, 170), 4),
+         "199.png");
     Save(PictureButton(), "165.png");
     Save(QuestionPicture(), "212.png");
     Save(TrophyPicture(), "178.png");

@@ -6,8 +6,8 @@
 #include "app/WindowMessages.h"
 #include "ui/CBitmapPage.h"
 #include "ui/CCaptionPage.h"
-#include "ui/report/CReportPage.h"
 #include "ui/ShellWindows.h"
+#include "ui/report/CReportPage.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -5,7 +5,8 @@
 
 // A fresh folder below the system's temporary folder, removed with everything in it
 // when the object ends.
-class TempDir {
+class TempDir
+{
 public:
     TempDir();
     ~TempDir();

@@ -139,8 +139,7 @@ const FailureCase failures[] = {
          std::filesystem::create_directory(BackupPath(t.program));
      },
      UpdateResult::BackupFailed, "cannot write the backup"},
-    {"programCannotBeReplaced",
-     [](InstallUpdateTest &, UpdateJob &) { FileIo::FailAfter(1); },
+    {"programCannotBeReplaced", [](InstallUpdateTest &, UpdateJob &) { FileIo::FailAfter(1); },
      UpdateResult::ReplaceFailed, "cannot replace"},
     {"newProgramDoesNotStart",
      [](InstallUpdateTest &t, UpdateJob &) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Volumes.h"
 #include "platform/MountInfo.h"
+#include "platform/Volumes.h"
 #include "platform/linux/SysfsDisks.h"
 
 #include <array>
