@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -60,8 +61,10 @@ protected:
             return EBADF;
         const auto answer = Answers.find(it->second);
         if (request.Cdb[0] == InquiryOperationCode && answer != Answers.end()) {
-            std::memcpy(request.DataBuffer, answer->second.data(),
-                        std::min<size_t>(answer->second.size(), request.DataTransferLength));
+            // copy_n, unlike memcpy, is defined for an empty answer (no source pointer).
+            std::copy_n(answer->second.begin(),
+                        std::min<size_t>(answer->second.size(), request.DataTransferLength),
+                        request.DataBuffer);
         }
         request.ScsiStatus = 0;
         return 0;
