@@ -11,3 +11,22 @@ std::vector<HotplugEvent> DriveChangeEvents(uint32_t oldMask, uint32_t newMask, 
         events.push_back({HotplugEvent::Other, 0});
     return events;
 }
+
+void Hotplug::BeginWatching(Handler handler, uint32_t driveMask, std::vector<std::string> diskPaths)
+{
+    m_handler = std::move(handler);
+    m_mask = driveMask;
+    m_paths = std::move(diskPaths);
+}
+
+void Hotplug::ReportChanges(uint32_t driveMask, std::vector<std::string> diskPaths)
+{
+    const bool otherChange = diskPaths != m_paths;
+    const uint32_t old = m_mask;
+    m_mask = driveMask;
+    m_paths = std::move(diskPaths);
+    if (!m_handler)
+        return;
+    for (const auto &event : DriveChangeEvents(old, driveMask, otherChange))
+        m_handler(event);
+}

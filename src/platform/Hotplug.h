@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 // One device-change notification: what happened and to which drive letters
@@ -24,6 +25,18 @@ public:
     virtual void Start(Handler handler) = 0;
     // Looks for changes at once instead of waiting for the next notification.
     virtual void CheckNow() = 0;
+
+protected:
+    // The drives and letter-less disks present when watching begins are the starting
+    // point, not a change.
+    void BeginWatching(Handler handler, uint32_t driveMask, std::vector<std::string> diskPaths);
+    // Compares with the last state seen and delivers what changed.
+    void ReportChanges(uint32_t driveMask, std::vector<std::string> diskPaths);
+
+private:
+    Handler m_handler;
+    uint32_t m_mask = 0;
+    std::vector<std::string> m_paths;
 };
 
 // The notifications that turn the drive set oldMask into newMask: removals first, then

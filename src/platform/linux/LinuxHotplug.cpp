@@ -36,10 +36,7 @@ LinuxHotplug::~LinuxHotplug()
 
 void LinuxHotplug::Start(Handler handler)
 {
-    m_handler = std::move(handler);
-    // What is there now is the starting point, not a change.
-    m_mask = m_volumes.LogicalDrives();
-    m_paths = m_disks.Paths();
+    BeginWatching(std::move(handler), m_volumes.LogicalDrives(), m_disks.Paths());
 
     m_udev = udev_new();
     if (m_udev)
@@ -80,14 +77,5 @@ void LinuxHotplug::OnMountTable()
 
 void LinuxHotplug::CheckNow()
 {
-    const uint32_t mask = m_volumes.LogicalDrives();
-    auto paths = m_disks.Paths();
-    const bool otherChange = paths != m_paths;
-    const uint32_t old = m_mask;
-    m_mask = mask;
-    m_paths = std::move(paths);
-    if (!m_handler)
-        return;
-    for (const auto &event : DriveChangeEvents(old, mask, otherChange))
-        m_handler(event);
+    ReportChanges(m_volumes.LogicalDrives(), m_disks.Paths());
 }

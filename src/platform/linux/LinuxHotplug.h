@@ -34,9 +34,6 @@ private:
     LinuxVolumes &m_volumes;
     LinuxDiskInterfaces &m_disks;
     LinuxSources m_sources;
-    Handler m_handler;
-    uint32_t m_mask = 0;
-    std::vector<std::string> m_paths;
     udev *m_udev = nullptr;
     udev_monitor *m_monitor = nullptr;
     int m_mountFd = -1;

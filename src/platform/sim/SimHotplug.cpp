@@ -31,10 +31,8 @@ void SimHotplug::Watch()
 
 void SimHotplug::Start(Handler handler)
 {
-    m_handler = std::move(handler);
     Watch();
-    m_mask = m_volumes.LogicalDrives();
-    m_paths = m_disks.Paths();
+    BeginWatching(std::move(handler), m_volumes.LogicalDrives(), m_disks.Paths());
     auto *poll = new QTimer(this);
     poll->setInterval(PollMs);
     connect(poll, &QTimer::timeout, this, [this] { CheckNow(); });
@@ -44,14 +42,5 @@ void SimHotplug::Start(Handler handler)
 void SimHotplug::CheckNow()
 {
     Watch();
-    const uint32_t mask = m_volumes.LogicalDrives();
-    auto paths = m_disks.Paths();
-    const bool otherChange = paths != m_paths;
-    const uint32_t old = m_mask;
-    m_mask = mask;
-    m_paths = std::move(paths);
-    if (!m_handler)
-        return;
-    for (const auto &event : DriveChangeEvents(old, mask, otherChange))
-        m_handler(event);
+    ReportChanges(m_volumes.LogicalDrives(), m_disks.Paths());
 }

@@ -29,9 +29,6 @@ private:
     std::filesystem::path m_folder;
     SimVolumes &m_volumes;
     SimDiskInterfaces &m_disks;
-    Handler m_handler;
-    uint32_t m_mask = 0;
-    std::vector<std::string> m_paths;
     QFileSystemWatcher m_watcher;
     QTimer m_settle;
 };
