@@ -1,6 +1,8 @@
 // Whole-program timings, run as child processes on the offscreen platform:
-//  - start-up to the first painted main window, wall time and peak memory, of stridon2
-//    and of bench_MinimalWidgets (a minimal Qt Widgets program from the same tree);
+//  - start-up to the end of the first paint of the main window (the child writes the
+//    moment into a stamp file) and peak memory, of stridon2 and of bench_MinimalWidgets
+//    (a minimal Qt Widgets program from the same tree); the time until the process has
+//    ended is reported as well, as process_ms;
 //  - CPU time of stridon2 left open without a device (STRIDON_IDLE_MS, default 60000).
 #include <benchmark/benchmark.h>
 
@@ -28,6 +30,7 @@ fs::path BenchFolder()
 
 struct ChildRun {
     double WallSeconds = 0;
+    double FirstPaintSeconds = -1; // when STRIDON_FIRST_PAINT_STAMP was asked for
     double CpuSeconds = 0;
     double PeakMiB = 0;
     int Status = -1;
@@ -41,6 +44,7 @@ ChildRun RunChild(const fs::path &program, const std::vector<std::string> &envir
         fs::temp_directory_path() / ("stridon-bench-" + std::to_string(getpid()));
     fs::create_directories(scratch / "work");
     fs::create_directories(scratch / "sim");
+    const fs::path stamp = scratch / "first-paint";
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
@@ -48,6 +52,7 @@ ChildRun RunChild(const fs::path &program, const std::vector<std::string> &envir
             _exit(127);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         setenv("STRIDON_SIMULATOR", (scratch / "sim").c_str(), 1);
+        setenv("STRIDON_FIRST_PAINT_STAMP", stamp.c_str(), 1);
         for (const auto &entry : environment)
             putenv(strdup(entry.c_str()));
         execl(program.c_str(), program.c_str(), static_cast<char *>(nullptr));
@@ -63,6 +68,15 @@ ChildRun RunChild(const fs::path &program, const std::vector<std::string> &envir
                      (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     run.PeakMiB = usage.ru_maxrss / 1024.0;
     run.Status = status;
+    if (std::FILE *file = std::fopen(stamp.c_str(), "r")) {
+        long long nanoseconds = 0;
+        if (std::fscanf(file, "%lld", &nanoseconds) == 1) {
+            const auto painted =
+                std::chrono::steady_clock::time_point(std::chrono::nanoseconds(nanoseconds));
+            run.FirstPaintSeconds = std::chrono::duration<double>(painted - start).count();
+        }
+        std::fclose(file);
+    }
     fs::remove_all(scratch);
     return run;
 }
@@ -70,16 +84,19 @@ ChildRun RunChild(const fs::path &program, const std::vector<std::string> &envir
 void StartUp(benchmark::State &state, const fs::path &program)
 {
     double peak = 0;
+    double processMs = 0;
     for (auto _ : state) {
         const ChildRun run = RunChild(program, {"STRIDON_QUIT_AFTER_FIRST_PAINT=1"});
-        if (run.Status != 0) {
+        if (run.Status != 0 || run.FirstPaintSeconds <= 0) {
             state.SkipWithError(("cannot run " + program.string()).c_str());
             return;
         }
-        state.SetIterationTime(run.WallSeconds);
+        state.SetIterationTime(run.FirstPaintSeconds);
+        processMs += run.WallSeconds * 1000;
         peak = std::max(peak, run.PeakMiB);
     }
     state.counters["peak_MiB"] = peak;
+    state.counters["process_ms"] = processMs / std::max<double>(1, double(state.iterations()));
 }
 
 void BM_StartUpStridon2(benchmark::State &state)

@@ -4,8 +4,7 @@
 //   g++ -std=c++20 -fPIC MakeArtwork.cpp $(pkg-config --cflags --libs Qt6Gui) -o /tmp/make-artwork
 //   QT_QPA_PLATFORM=offscreen /tmp/make-artwork <resources folder>
 //
-// The page backgrounds are opaque; afterwards RepackOpaque.py stores them as RGB with
-// cheap row filters, so that the program decodes them quickly at start-up.
+// The build turns these PNGs into ready-to-draw pixels (PackPictures.cpp).
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>

@@ -13,15 +13,15 @@ CBitmapPage::CBitmapPage(int templateId, QWidget *parent, Kind kind)
 
 void CBitmapPage::SetBackground(int id)
 {
-    m_background = QPixmap();
+    m_background = QImage();
     m_pendingBackground = id;
     update();
 }
 
-const QPixmap &CBitmapPage::Background() const
+const QImage &CBitmapPage::Background() const
 {
     if (m_pendingBackground >= 0) {
-        m_background = LoadBitmapResource(m_pendingBackground);
+        m_background = BitmapResourceImage(m_pendingBackground);
         m_pendingBackground = -1;
     }
     return m_background;
@@ -57,14 +57,14 @@ void CBitmapPage::paintEvent(QPaintEvent *event)
         // Stretched while painting: only the exposed part is resampled, and no second,
         // window-sized copy of the picture is kept.
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawPixmap(rect(), m_background);
+        painter.drawImage(rect(), m_background);
         break;
     case 1:
-        painter.drawPixmap((width() - m_background.width()) / 2,
-                           (height() - m_background.height()) / 2, m_background);
+        painter.drawImage((width() - m_background.width()) / 2,
+                          (height() - m_background.height()) / 2, m_background);
         break;
     default:
-        painter.drawPixmap(0, 0, m_background);
+        painter.drawImage(0, 0, m_background);
         break;
     }
 }

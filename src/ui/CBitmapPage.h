@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QDialog>
-#include <QPixmap>
+#include <QImage>
 
 // The base of the main window, of every page and of the program's dialogs: it paints a
 // picture of the program's resources as its background.
@@ -20,14 +20,15 @@ public:
     int TemplateId() const { return m_templateId; }
 
     // Takes picture resource id as the background, replacing any earlier one. The
-    // picture is decoded when it is first needed, so pages not yet shown cost nothing.
+    // picture is looked up when it is first needed and drawn from the pixels the
+    // program carries.
     void SetBackground(int id);
     // 0 draws the picture unscaled at the top-left corner, 1 centred, 2 stretched over
     // the whole window; other values are ignored.
     void SetDrawMode(int mode);
     int DrawMode() const { return m_drawMode; }
     bool HasBackground() const { return !Background().isNull(); }
-    const QPixmap &Background() const;
+    const QImage &Background() const;
 
     // A program message, sent synchronously; returns the handler's answer (0 when the
     // window does not handle the message).
@@ -40,8 +41,8 @@ protected:
 
 private:
     int m_templateId;
-    mutable QPixmap m_background;
-    mutable int m_pendingBackground = -1; // resource not decoded yet
+    mutable QImage m_background;
+    mutable int m_pendingBackground = -1; // resource not looked up yet
     int m_drawMode = 0;
 };
 

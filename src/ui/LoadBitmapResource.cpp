@@ -1,38 +1,42 @@
 #include "ui/LoadBitmapResource.h"
 
-#include <QFile>
-#include <QPixmapCache>
+#include "ui/PackedPictures.h"
 
-// The pictures are compiled into the user-interface library; a static library needs its
-// resources registered by hand.
-static void RegisterPictures()
+#include <string>
+
+namespace
 {
-    static const bool done = [] {
-        Q_INIT_RESOURCE(stridon2);
-        return true;
-    }();
-    (void)done;
+
+QImage PackedImage(const std::string &name)
+{
+    const PackedPicture *picture = FindPackedPicture(name);
+    if (!picture)
+        return QImage();
+    // The pixels stay where the program carries them; the image only points at them
+    // (read-only: drawing from it never copies, changing it would copy first).
+    return QImage(picture->Pixels, picture->Width, picture->Height, picture->Width * 4,
+                  picture->Opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+}
+
+} // namespace
+
+QImage BitmapResourceImage(int id)
+{
+    return PackedImage("bitmaps/" + std::to_string(id));
 }
 
 QPixmap LoadBitmapResource(int id)
 {
-    RegisterPictures();
-    // Several pages draw the same background; each picture is decoded once.
-    const QString name = QStringLiteral(":/bitmaps/%1.png").arg(id);
-    QPixmap picture;
-    if (!QPixmapCache::find(name, &picture) && picture.load(name))
-        QPixmapCache::insert(name, picture);
-    return picture;
+    return QPixmap::fromImage(BitmapResourceImage(id));
 }
 
 QIcon LoadProgramIcon()
 {
-    RegisterPictures();
     QIcon icon;
     for (int size : {16, 24, 32, 48, 64, 128, 256}) {
-        const QString name = QStringLiteral(":/icons/stridon2-%1.png").arg(size);
-        if (QFile::exists(name))
-            icon.addFile(name, QSize(size, size));
+        const QImage image = PackedImage("icons/stridon2-" + std::to_string(size));
+        if (!image.isNull())
+            icon.addPixmap(QPixmap::fromImage(image));
     }
     return icon;
 }

@@ -1,12 +1,16 @@
 #pragma once
 
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 
 // Pictures of the program, by their resource number (backgrounds 199, 206-208, picture
 // button 165, dialog pictures 178, 179, 212, language pictures 200-205, factory 186).
 // A number without a picture gives a null pixmap.
 QPixmap LoadBitmapResource(int id);
+// The same picture as an image that draws straight from the pixels the program carries,
+// without decoding or copying them: for the large page backgrounds.
+QImage BitmapResourceImage(int id);
 
 // The program icon (resource 128) in every size it is made in.
 QIcon LoadProgramIcon();
