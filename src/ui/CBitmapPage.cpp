@@ -13,18 +13,9 @@ CBitmapPage::CBitmapPage(int templateId, QWidget *parent, Kind kind)
 
 void CBitmapPage::SetBackground(int id)
 {
-    m_background = QImage();
-    m_pendingBackground = id;
+    m_background = BitmapResourceImage(id);
+    UpdateOpaque();
     update();
-}
-
-const QImage &CBitmapPage::Background() const
-{
-    if (m_pendingBackground >= 0) {
-        m_background = BitmapResourceImage(m_pendingBackground);
-        m_pendingBackground = -1;
-    }
-    return m_background;
 }
 
 void CBitmapPage::SetDrawMode(int mode)
@@ -32,7 +23,16 @@ void CBitmapPage::SetDrawMode(int mode)
     if (mode < 0 || mode > 2)
         return;
     m_drawMode = mode;
+    UpdateOpaque();
     update();
+}
+
+void CBitmapPage::UpdateOpaque()
+{
+    // A stretched opaque picture covers every pixel: what lies beneath the page need
+    // not be painted first.
+    setAttribute(Qt::WA_OpaquePaintEvent,
+                 m_drawMode == 2 && !m_background.isNull() && !m_background.hasAlphaChannel());
 }
 
 int CBitmapPage::OnMessage(int, qintptr, qintptr)
@@ -49,7 +49,7 @@ void CBitmapPage::reject()
 void CBitmapPage::paintEvent(QPaintEvent *event)
 {
     QDialog::paintEvent(event);
-    if (Background().isNull())
+    if (m_background.isNull())
         return;
     QPainter painter(this);
     switch (m_drawMode) {

@@ -19,16 +19,15 @@ public:
 
     int TemplateId() const { return m_templateId; }
 
-    // Takes picture resource id as the background, replacing any earlier one. The
-    // picture is looked up when it is first needed and drawn from the pixels the
-    // program carries.
+    // Takes picture resource id as the background, replacing any earlier one; drawn
+    // from the pixels the program carries.
     void SetBackground(int id);
     // 0 draws the picture unscaled at the top-left corner, 1 centred, 2 stretched over
     // the whole window; other values are ignored.
     void SetDrawMode(int mode);
     int DrawMode() const { return m_drawMode; }
-    bool HasBackground() const { return !Background().isNull(); }
-    const QImage &Background() const;
+    bool HasBackground() const { return !m_background.isNull(); }
+    const QImage &Background() const { return m_background; }
 
     // A program message, sent synchronously; returns the handler's answer (0 when the
     // window does not handle the message).
@@ -40,9 +39,10 @@ protected:
     void reject() override;
 
 private:
+    void UpdateOpaque();
+
     int m_templateId;
-    mutable QImage m_background;
-    mutable int m_pendingBackground = -1; // resource not looked up yet
+    QImage m_background;
     int m_drawMode = 0;
 };
 

@@ -214,16 +214,14 @@ void CMainDlg::CreateControls()
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     m_calendar->setGridVisible(false);
     m_calendar->setFirstDayOfWeek(Qt::Sunday);
-    // The month bar in the blue of the device's strap, the days on a light ground.
-    m_calendar->setStyleSheet(QStringLiteral(
-        "#qt_calendar_navigationbar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
-        " stop:0 #4a82bf, stop:1 #2f5f96); }"
-        "#qt_calendar_navigationbar QToolButton { color: white; font-weight: bold;"
-        " background: transparent; border: none; padding: 2px 6px; }"
-        "#qt_calendar_navigationbar QToolButton:hover { background: rgba(255,255,255,40);"
-        " border-radius: 3px; }"
-        "QCalendarWidget QAbstractItemView { selection-background-color: #2f6fb0;"
-        " selection-color: white; background: #f7fafd; }"));
+    // The month bar and the selected day in the blue of the device's strap, the days on
+    // a light ground. Set through the palette: a style sheet would put the whole
+    // calendar under the slower style-sheet style.
+    QPalette colours = m_calendar->palette();
+    colours.setColor(QPalette::Highlight, QColor(0x2f, 0x6f, 0xb0));
+    colours.setColor(QPalette::HighlightedText, Qt::white);
+    colours.setColor(QPalette::Base, QColor(0xf7, 0xfa, 0xfd));
+    m_calendar->setPalette(colours);
     connect(m_calendar, &QCalendarWidget::selectionChanged, this, [this] { OnDateSelected(true); });
 
     m_clockLabel = new CColorLabel(QStringLiteral("00:00:00"), this);

@@ -71,6 +71,23 @@ CReportList::CReportList(QWidget *parent) : QTableView(parent), m_model(new Repo
 
 CReportList::~CReportList() = default;
 
+void CReportList::updateGeometries()
+{
+    if (!isVisible()) {
+        m_geometryStale = true;
+        return;
+    }
+    m_geometryStale = false;
+    QTableView::updateGeometries();
+}
+
+void CReportList::showEvent(QShowEvent *event)
+{
+    if (m_geometryStale)
+        updateGeometries();
+    QTableView::showEvent(event);
+}
+
 void CReportList::SetGridLines(bool on)
 {
     setShowGrid(on);

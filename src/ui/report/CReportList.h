@@ -69,6 +69,10 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    // While the list is hidden, header and scroll-bar geometry is laid out once when it
+    // is shown instead of after every column insert (each measures every heading).
+    void updateGeometries() override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     bool RowMatches(int row, int filter) const;
@@ -76,6 +80,7 @@ private:
     void Redraw();
 
     ReportListModel *m_model;
+    bool m_geometryStale = false;
     int m_sortColumn = -1;
     bool m_sortAscending = false;
 };
