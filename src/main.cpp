@@ -7,6 +7,7 @@
 #include "app/WorkPaths.h"
 #include "platform/sim/PlatformLayer.h"
 #include "ui/CMainDlg.h"
+#include "ui/CProgramStyle.h"
 #include "ui/DeviceServices.h"
 #include "ui/MeasurementHooks.h"
 
@@ -23,6 +24,7 @@ extern const std::size_t UpdaterImage_size;
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    QApplication::setStyle(new CProgramStyle);
     if (!StartUp(Paths)) {
         std::fprintf(stderr, "%s: the current folder cannot be found.\n", ProgramName);
         return 1;
