@@ -8,6 +8,7 @@
 #include "platform/sim/PlatformLayer.h"
 #include "ui/CMainDlg.h"
 #include "ui/CProgramStyle.h"
+#include "ui/DialogUnits.h"
 #include "ui/DeviceServices.h"
 #include "ui/MeasurementHooks.h"
 
@@ -25,6 +26,9 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setStyle(new CProgramStyle);
+    // Every window lays out in dialog units of this font; widgets made inside Qt's own
+    // controls share it instead of loading the desktop's default font as well.
+    QApplication::setFont(DialogUnits::DialogFont());
     if (!StartUp(Paths)) {
         std::fprintf(stderr, "%s: the current folder cannot be found.\n", ProgramName);
         return 1;

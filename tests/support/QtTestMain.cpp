@@ -2,6 +2,7 @@
 // so widget tests run without a display.
 #include "app/DialogService.h"
 #include "ui/CProgramStyle.h"
+#include "ui/DialogUnits.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     // The widgets look as they do in the program.
     QApplication::setStyle(new CProgramStyle);
+    QApplication::setFont(DialogUnits::DialogFont());
     // No test ever waits on a window: dialogs without a queued answer are not shown.
     DialogService::SetUnattended(true);
     ::testing::InitGoogleTest(&argc, argv);
