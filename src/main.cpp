@@ -7,9 +7,8 @@
 #include "app/WorkPaths.h"
 #include "platform/sim/PlatformLayer.h"
 #include "ui/CMainDlg.h"
-#include "ui/CProgramStyle.h"
-#include "ui/DialogUnits.h"
 #include "ui/DeviceServices.h"
+#include "ui/DialogUnits.h"
 #include "ui/MeasurementHooks.h"
 
 #include <QApplication>
@@ -25,7 +24,6 @@ extern const std::size_t UpdaterImage_size;
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QApplication::setStyle(new CProgramStyle);
     // Every window lays out in dialog units of this font; widgets made inside Qt's own
     // controls share it instead of loading the desktop's default font as well.
     QApplication::setFont(DialogUnits::DialogFont());

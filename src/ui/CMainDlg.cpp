@@ -18,6 +18,7 @@
 #include "ui/CColorLabel.h"
 #include "ui/CDialogPresenter.h"
 #include "ui/CHoverButton2.h"
+#include "ui/CMonthCalendar.h"
 #include "ui/CPageTabCtrl.h"
 #include "ui/CPercentBar.h"
 #include "ui/DialogUnits.h"
@@ -25,7 +26,6 @@
 #include "ui/ShellWindows.h"
 
 #include <QApplication>
-#include <QCalendarWidget>
 #include <QDesktopServices>
 #include <QEvent>
 #include <QLocale>
@@ -209,20 +209,17 @@ void CMainDlg::CreateControls()
     m_pictureButton->setGeometry(units.Rect(476, 28, 183, 142));
     connect(m_pictureButton, &CHoverButton2::clicked, this, [this] { OpenHomePage(); });
 
-    m_calendar = new QCalendarWidget(this);
+    m_calendar = new CMonthCalendar(this);
     m_calendar->setGeometry(units.Rect(476, 171, 183, 118));
-    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    m_calendar->setGridVisible(false);
     m_calendar->setFirstDayOfWeek(Qt::Sunday);
     // The month bar and the selected day in the blue of the device's strap, the days on
-    // a light ground. Set through the palette: a style sheet would put the whole
-    // calendar under the slower style-sheet style.
+    // a light ground.
     QPalette colours = m_calendar->palette();
     colours.setColor(QPalette::Highlight, QColor(0x2f, 0x6f, 0xb0));
     colours.setColor(QPalette::HighlightedText, Qt::white);
     colours.setColor(QPalette::Base, QColor(0xf7, 0xfa, 0xfd));
     m_calendar->setPalette(colours);
-    connect(m_calendar, &QCalendarWidget::selectionChanged, this, [this] { OnDateSelected(true); });
+    connect(m_calendar, &CMonthCalendar::selectionChanged, this, [this] { OnDateSelected(true); });
 
     m_clockLabel = new CColorLabel(QStringLiteral("00:00:00"), this);
     m_clockLabel->setGeometry(units.Rect(476, 290, 183, 13));

@@ -9,9 +9,9 @@
 
 class CColorLabel;
 class CHoverButton2;
+class CMonthCalendar;
 class CPageTabCtrl;
 class CPercentBar;
-class QCalendarWidget;
 class QTimer;
 
 // The main window: the tab host with the six pages, the month calendar that picks the
@@ -44,7 +44,7 @@ public:
     CColorLabel *DeviceLabel() const { return m_deviceLabel; }
     CColorLabel *StatusLine() const { return m_statusLine; }
     CHoverButton2 *PictureButton() const { return m_pictureButton; }
-    QCalendarWidget *Calendar() const { return m_calendar; }
+    CMonthCalendar *Calendar() const { return m_calendar; }
     CPercentBar *ProgressBar() const { return m_progressBar; }
     bool FirstSearchPending() const;
 
@@ -65,7 +65,7 @@ private:
     CColorLabel *m_statusLine = nullptr;
     CPageTabCtrl *m_tabHost = nullptr;
     CPercentBar *m_progressBar = nullptr;
-    QCalendarWidget *m_calendar = nullptr;
+    CMonthCalendar *m_calendar = nullptr;
     QIcon m_icon;
     QTimer *m_clockTimer = nullptr;
     QTimer *m_searchTimer = nullptr;

@@ -1,7 +1,6 @@
 // Test entry for everything that needs Qt: one QApplication on the offscreen platform,
 // so widget tests run without a display.
 #include "app/DialogService.h"
-#include "ui/CProgramStyle.h"
 #include "ui/DialogUnits.h"
 
 #include <QApplication>
@@ -12,8 +11,6 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // The widgets look as they do in the program.
-    QApplication::setStyle(new CProgramStyle);
     QApplication::setFont(DialogUnits::DialogFont());
     // No test ever waits on a window: dialogs without a queued answer are not shown.
     DialogService::SetUnattended(true);

@@ -17,12 +17,12 @@
 #include "ui/CColorLabel.h"
 #include "ui/CHoverButton2.h"
 #include "ui/CMainDlg.h"
+#include "ui/CMonthCalendar.h"
 #include "ui/CPageTabCtrl.h"
 #include "ui/CPercentBar.h"
 #include "ui/ShellWindows.h"
 
 #include <QApplication>
-#include <QCalendarWidget>
 #include <QDir>
 #include <QLocale>
 #include <QMouseEvent>

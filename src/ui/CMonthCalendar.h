@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QDate>
+#include <QWidget>
+
+// The main window's month calendar: a bar with the month and year between two arrows,
+// the weekday names and six weeks of days, drawn in one pass. It picks one date.
+//
+// Mouse: the arrows and the wheel turn the month, a click on the title opens a menu of
+// months and years, a click on a day selects it (a day of the month before or after
+// also turns to that month). Keys: arrows move by a day or a week, Page Up/Down by a
+// month, with Ctrl by a year, Home/End to the first/last day of the month.
+// Weekday and month names follow the widget's locale(); Saturday and Sunday are red.
+class CMonthCalendar : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CMonthCalendar(QWidget *parent = nullptr);
+
+    QDate selectedDate() const { return m_selected; }
+    // Selects date and turns to its month; dates outside the range are ignored.
+    void setSelectedDate(QDate date);
+    int yearShown() const { return m_year; }
+    int monthShown() const { return m_month; }
+    void setCurrentPage(int year, int month);
+    void showNextMonth();
+    void showPreviousMonth();
+    Qt::DayOfWeek firstDayOfWeek() const { return m_firstDay; }
+    void setFirstDayOfWeek(Qt::DayOfWeek day);
+
+    static QDate MinimumDate() { return QDate(1900, 1, 1); }
+    static QDate MaximumDate() { return QDate(9999, 12, 31); }
+
+    // The layout, for the mouse and for tests.
+    QString Title() const;
+    QString WeekdayHeading(int column) const;
+    QDate DateInCell(int row, int column) const; // row 0..5, column 0..6
+    QRect CellRect(int row, int column) const;
+    QRect PreviousArrowRect() const;
+    QRect NextArrowRect() const;
+    QRect TitleRect() const;
+    QDate DateAt(QPoint point) const; // invalid outside the day grid
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+signals:
+    void selectionChanged();
+    void currentPageChanged(int year, int month);
+    void clicked(QDate date);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    int BarHeight() const;
+    int HeadingHeight() const;
+    QDate FirstCellDate() const;
+    void SelectAndShow(QDate date);
+    void OpenTitleMenu();
+    void PaintBar(QPainter &painter) const;
+    void PaintArrow(QPainter &painter, const QRect &box, bool pointsLeft) const;
+
+    QDate m_selected;
+    int m_year;
+    int m_month;
+    Qt::DayOfWeek m_firstDay = Qt::Sunday;
+};
