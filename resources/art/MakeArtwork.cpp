@@ -59,7 +59,11 @@ static QImage Background(QColor top, QColor bottom, QColor wave, int seed)
     light.setColorAt(0, QColor(255, 255, 255, 90));
     light.setColorAt(1, QColor(255, 255, 255, 0));
     p.fillRect(image.rect(), light);
-    return image;
+    p.end();
+    // Kept at 60 %: soft enough to stretch over any window, small enough that the
+    // program's window-sized copy and the picture together stay light.
+    return image.scaled(720, 432, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        .convertToFormat(QImage::Format_RGB888);
 }
 
 static void FootPrint(QPainter &p, QPointF at, double scale, double angle, QColor colour)

@@ -69,7 +69,7 @@ TEST(PackedPictures, ResourceNumbersFindTheirPictures)
         EXPECT_EQ(!LoadBitmapResource(c.id).isNull(), c.exists);
     }
     const QImage background = BitmapResourceImage(206);
-    EXPECT_EQ(background.size(), QSize(1200, 720));
+    EXPECT_EQ(background.size(), QSize(720, 432));
     EXPECT_EQ(background.format(), QImage::Format_RGB32);
     // Pointing at the carried pixels, not a copy of them.
     EXPECT_EQ(background.constBits(), FindPackedPicture("bitmaps/206")->Pixels);
