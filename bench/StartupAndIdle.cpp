@@ -2,10 +2,12 @@
 //  - start-up to the end of the first paint of the main window (the child writes the
 //    moment into a stamp file) and peak memory, of stridon2 and of bench_MinimalWidgets
 //    (a minimal Qt Widgets program from the same tree); the time until the process has
-//    ended is reported as well, as process_ms;
+//    ended is reported as well, as process_ms; BM_StartUpSideBySide runs the two in turn
+//    and gives the ratio of their median times (time_ratio) and the extra peak memory;
 //  - CPU time of stridon2 left open without a device (STRIDON_IDLE_MS, default 60000).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -99,14 +101,65 @@ void StartUp(benchmark::State &state, const fs::path &program)
     state.counters["process_ms"] = processMs / std::max<double>(1, double(state.iterations()));
 }
 
+fs::path Stridon2()
+{
+    return BenchFolder().parent_path() / "src" / "stridon2";
+}
+
+fs::path MinimalWidgets()
+{
+    return BenchFolder() / "bench_MinimalWidgets";
+}
+
 void BM_StartUpStridon2(benchmark::State &state)
 {
-    StartUp(state, BenchFolder().parent_path() / "src" / "stridon2");
+    StartUp(state, Stridon2());
 }
 
 void BM_StartUpMinimalWidgets(benchmark::State &state)
 {
-    StartUp(state, BenchFolder() / "bench_MinimalWidgets");
+    StartUp(state, MinimalWidgets());
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Both programs in turn, the order alternating, so that a change in the machine's load
+// during the run weighs on both alike: the goal is a ratio of the two.
+void BM_StartUpSideBySide(benchmark::State &state)
+{
+    std::vector<double> minimal;
+    std::vector<double> ours;
+    double minimalPeak = 0;
+    double ourPeak = 0;
+    bool oursFirst = false;
+    for (auto _ : state) {
+        for (int turn = 0; turn < 2; ++turn) {
+            const bool runOurs = (turn == 0) == oursFirst;
+            const ChildRun run = RunChild(runOurs ? Stridon2() : MinimalWidgets(),
+                                          {"STRIDON_QUIT_AFTER_FIRST_PAINT=1"});
+            if (run.Status != 0 || run.FirstPaintSeconds <= 0) {
+                state.SkipWithError("cannot run both programs");
+                return;
+            }
+            (runOurs ? ours : minimal).push_back(run.FirstPaintSeconds * 1000);
+            (runOurs ? ourPeak : minimalPeak) =
+                std::max(runOurs ? ourPeak : minimalPeak, run.PeakMiB);
+            if (runOurs)
+                state.SetIterationTime(run.FirstPaintSeconds);
+        }
+        oursFirst = !oursFirst;
+    }
+    state.counters["minimal_ms"] = Median(minimal);
+    state.counters["stridon2_ms"] = Median(ours);
+    state.counters["time_ratio"] = Median(ours) / Median(minimal);
+    state.counters["minimal_peak_MiB"] = minimalPeak;
+    state.counters["stridon2_peak_MiB"] = ourPeak;
+    state.counters["extra_peak_MiB"] = ourPeak - minimalPeak;
 }
 
 void BM_IdleWithoutDevice(benchmark::State &state)
@@ -127,5 +180,6 @@ void BM_IdleWithoutDevice(benchmark::State &state)
 
 BENCHMARK(BM_StartUpMinimalWidgets)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartUpStridon2)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpSideBySide)->UseManualTime()->Iterations(31)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdleWithoutDevice)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

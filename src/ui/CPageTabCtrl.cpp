@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
+#include <QTimer>
 
 namespace
 {
@@ -105,40 +106,53 @@ void CPageTabCtrl::RetitleTabs()
     LayoutPages();
 }
 
-CBitmapPage *CPageTabCtrl::Page(int index) const
+CBitmapPage *CPageTabCtrl::Page(int index)
 {
-    return index >= 0 && index < PageCount ? m_pages[index] : nullptr;
+    if (index < 0 || index >= PageCount)
+        return nullptr;
+    if (!m_pages[index] && m_pagesToCome)
+        CompletePages();
+    return m_pages[index];
+}
+
+void CPageTabCtrl::CreatePage(int index)
+{
+    if (m_pages[index])
+        return;
+    m_pages[index] = Factory()(index, this);
+    if (m_pages[index]) {
+        m_pages[index]->setGeometry(PageArea());
+        m_pages[index]->setVisible(false);
+    }
+}
+
+void CPageTabCtrl::CompletePages()
+{
+    m_pagesToCome = false;
+    for (int index = 0; index < PageCount; ++index)
+        CreatePage(index);
 }
 
 void CPageTabCtrl::CreatePages(int language)
 {
     MainWindow = parentWidget();
-    m_current = 0;
     m_language = language;
-    for (int index = 0; index < PageCount; ++index) {
-        if (!m_pages[index])
-            m_pages[index] = Factory()(index, this);
-        if (m_pages[index])
-            m_pages[index]->setVisible(index == 0);
+    // An incomplete profile: start on the personal information page. The current index
+    // follows, so that a later click on the first tab switches back.
+    m_current = PersonalInfoMissing(Settings) ? ProfilePage : ReportPage;
+    {
+        const QSignalBlocker quiet(m_tabs);
+        m_tabs->setCurrentIndex(m_current);
     }
+    CreatePage(m_current);
+    m_pagesToCome = true;
     LayoutPages();
-    update();
-
-    if (PersonalInfoMissing(Settings)) {
-        // An incomplete profile: start on the personal information page. The current
-        // index follows, so that a later click on the first tab switches back.
-        if (m_pages[ReportPage])
-            m_pages[ReportPage]->hide();
-        {
-            const QSignalBlocker quiet(m_tabs);
-            m_tabs->setCurrentIndex(ProfilePage);
-        }
-        m_current = ProfilePage;
-        if (m_pages[ProfilePage]) {
-            m_pages[ProfilePage]->show();
-            m_pages[ProfilePage]->setFocus();
-        }
+    if (CBitmapPage *page = m_pages[m_current]) {
+        page->show();
+        if (m_current == ProfilePage)
+            page->setFocus();
     }
+    update();
 }
 
 QRect CPageTabCtrl::PageArea() const
@@ -203,6 +217,9 @@ void CPageTabCtrl::OnTabClicked()
 
 int CPageTabCtrl::OnMessage(int message)
 {
+    if (message == MSG_DATA_CHANGED || message == MSG_SETTINGS_CHANGED ||
+        message == MSG_DATE_SELECTED)
+        CompletePages();
     switch (message) {
     case MSG_DATA_CHANGED:
     case MSG_SETTINGS_CHANGED:
@@ -229,6 +246,14 @@ void CPageTabCtrl::resizeEvent(QResizeEvent *event)
 
 void CPageTabCtrl::paintEvent(QPaintEvent *)
 {
+    if (m_pagesToCome && !m_completionQueued) {
+        // The pages not shown are made once this first frame is on the screen.
+        m_completionQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            if (m_pagesToCome)
+                CompletePages();
+        });
+    }
     QPainter painter(this);
     QStyleOptionTabWidgetFrame frame;
     frame.initFrom(this);

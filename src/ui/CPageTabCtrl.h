@@ -28,6 +28,8 @@ public:
     void RetitleTabs();
     // Creates the pages, shows the first (or the profile page while the profile lacks
     // height, weight or step length) and sets MainWindow to this control's parent.
+    // Only the page shown is made at once; the others follow right after the first
+    // paint, or as soon as anything asks for them, whichever comes first.
     void CreatePages(int language);
     // Places every page in the area under the tabs.
     void LayoutPages();
@@ -37,7 +39,8 @@ public:
     // 108 and 109 go to every page, 114 goes to the report page as 108; answers 1.
     int OnMessage(int message);
 
-    CBitmapPage *Page(int index) const;
+    // The page at index (made first if it is still to come); nullptr out of range.
+    CBitmapPage *Page(int index);
     int Current() const { return m_current; }
     int Language() const { return m_language; }
     QTabBar *TabBar() const { return m_tabs; }
@@ -54,9 +57,14 @@ protected:
 
 private:
     void OnTabClicked();
+    void CreatePage(int index);
+    // Makes the pages still to come, hidden, in index order.
+    void CompletePages();
 
     QTabBar *m_tabs;
     std::array<CBitmapPage *, PageCount> m_pages{};
     int m_current = 0;
     int m_language = 0;
+    bool m_pagesToCome = false;
+    bool m_completionQueued = false;
 };

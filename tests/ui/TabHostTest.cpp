@@ -9,6 +9,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
 
@@ -214,6 +216,75 @@ TEST_F(TabHost, EmbeddedPageIgnoresEscape)
     page->setFocus();
     QTest::keyClick(page, Qt::Key_Escape);
     EXPECT_TRUE(page->isVisible());
+}
+
+} // namespace
+
+namespace
+{
+
+int PagesMade = 0;
+
+CPageTabCtrl::PageFactory CountingFactory()
+{
+    return [](int index, QWidget *parent) {
+        ++PagesMade;
+        return new RecordingPage(index, parent);
+    };
+}
+
+TEST_F(TabHost, PagesNotShownAreMadeRightAfterTheFirstPaint)
+{
+    PagesMade = 0;
+    CPageTabCtrl::SetPageFactory(CountingFactory());
+    host->CreatePages(0);
+    EXPECT_EQ(PagesMade, 1);
+    EXPECT_EQ(host->findChildren<CBitmapPage *>().size(), 1);
+
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (int tries = 0; tries < 100 && PagesMade < CPageTabCtrl::PageCount; ++tries)
+        QTest::qWait(10);
+    EXPECT_EQ(PagesMade, CPageTabCtrl::PageCount);
+    EXPECT_EQ(ShownPage(), 0);
+    for (int i = 0; i < CPageTabCtrl::PageCount; ++i)
+        EXPECT_EQ(host->Page(i)->geometry(), host->PageArea()) << i;
+    EXPECT_EQ(PagesMade, CPageTabCtrl::PageCount);
+}
+
+TEST_F(TabHost, AnythingThatNeedsThePagesMakesThemAtOnce)
+{
+    struct Case {
+        const char *what;
+        std::function<void(CPageTabCtrl &)> act;
+        std::vector<std::pair<int, int>> delivered;
+    };
+    const Case cases[] = {
+        {"a page asked for", [](CPageTabCtrl &tabs) { EXPECT_NE(tabs.Page(4), nullptr); }, {}},
+        {"a notification",
+         [](CPageTabCtrl &tabs) { tabs.OnMessage(MSG_SETTINGS_CHANGED); },
+         {{0, 109}, {1, 109}, {2, 109}, {3, 109}, {4, 109}, {5, 109}}},
+        {"a date picked",
+         [](CPageTabCtrl &tabs) { tabs.OnMessage(MSG_DATE_SELECTED); },
+         {{0, 108}}},
+        {"a page selected", [](CPageTabCtrl &tabs) { tabs.SelectPage(2); }, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        PagesMade = 0;
+        CPageTabCtrl::SetPageFactory(CountingFactory());
+        CPageTabCtrl tabs(&window);
+        tabs.setGeometry(10, 10, 600, 400);
+        tabs.RetitleTabs();
+        tabs.CreatePages(0);
+        ASSERT_EQ(PagesMade, 1);
+        Delivered.clear();
+        c.act(tabs);
+        EXPECT_EQ(PagesMade, CPageTabCtrl::PageCount);
+        EXPECT_EQ(Delivered, c.delivered);
+        for (int i = 0; i < CPageTabCtrl::PageCount; ++i)
+            EXPECT_EQ(tabs.Page(i)->geometry(), tabs.PageArea()) << i;
+    }
 }
 
 } // namespace
