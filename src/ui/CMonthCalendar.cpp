@@ -205,12 +205,9 @@ void CMonthCalendar::PaintBar(QPainter &painter) const
     PaintArrow(painter, PreviousArrowRect(), true);
     PaintArrow(painter, NextArrowRect(), false);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    QFont bold = font();
-    bold.setBold(true);
-    painter.setFont(bold);
+    // In the calendar's own font: a bold one would be one more font to load at start.
     painter.setPen(palette().color(QPalette::HighlightedText));
     painter.drawText(TitleRect(), Qt::AlignCenter, Title());
-    painter.setFont(font());
 }
 
 void CMonthCalendar::paintEvent(QPaintEvent *)
