@@ -50,9 +50,10 @@ TEST(PackedPictures, EveryCommittedPictureIsCarriedPixelForPixel)
                              format);
         EXPECT_EQ(carried, source.convertToFormat(format));
         // An opaque picture is stored without alpha only when every pixel is opaque.
-        if (packed->Opaque)
+        if (packed->Opaque) {
             EXPECT_EQ(source.convertToFormat(QImage::Format_ARGB32),
                       carried.convertToFormat(QImage::Format_ARGB32));
+        }
     }
 }
 
