@@ -87,6 +87,15 @@ int main(int argc, char **argv)
                                                              : QImage::Format_ARGB32_Premultiplied);
         const QString symbol = Symbol(name);
         const QString pixelPath = pixelFolder + QLatin1Char('/') + symbol + QStringLiteral(".px");
+        // The path goes into an assembler string.
+        if (pixelPath.contains(QLatin1Char('"')) || pixelPath.contains(QLatin1Char('\\')) ||
+            pixelPath.contains(QLatin1Char('\n'))) {
+            std::fprintf(
+                stderr,
+                "the build folder's path cannot hold quotes, backslashes or line breaks: %s\n",
+                qPrintable(pixelPath));
+            return 1;
+        }
         if (!WritePixels(pixels, pixelPath)) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(pixelPath));
             return 1;
