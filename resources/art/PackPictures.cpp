@@ -67,6 +67,7 @@ int main(int argc, char **argv)
     const QString pixelFolder = QString::fromLocal8Bit(argv[2]);
 
     QString assembly;
+    QString declarations;
     QString table;
     for (int i = 3; i < argc; ++i) {
         const QString argument = QString::fromLocal8Bit(argv[i]);
@@ -109,18 +110,12 @@ int main(int argc, char **argv)
                                    "    .incbin \"%2\"\n"
                                    "    .size %1, . - %1\n")
                         .arg(symbol, pixelPath);
+        declarations += QStringLiteral("extern \"C\" const unsigned char %1[];\n").arg(symbol);
         table += QStringLiteral("    {\"%1\", %2, %3, %4, %5},\n")
                      .arg(name)
                      .arg(pixels.width())
                      .arg(pixels.height())
                      .arg(opaque ? QStringLiteral("true") : QStringLiteral("false"), symbol);
-    }
-
-    QString declarations;
-    for (int i = 3; i < argc; ++i) {
-        const QString argument = QString::fromLocal8Bit(argv[i]);
-        declarations += QStringLiteral("extern \"C\" const unsigned char %1[];\n")
-                            .arg(Symbol(argument.left(argument.indexOf(QLatin1Char('=')))));
     }
 
     QFile out(outPath);

@@ -90,10 +90,14 @@ QString CMonthCalendar::Title() const
                                        QString::number(m_year));
 }
 
+int CMonthCalendar::DayOfWeekIn(int column) const
+{
+    return (int(m_firstDay) - 1 + column) % Columns + 1;
+}
+
 QString CMonthCalendar::WeekdayHeading(int column) const
 {
-    const int day = (int(m_firstDay) - 1 + column) % Columns + 1;
-    return locale().dayName(day, QLocale::ShortFormat);
+    return locale().dayName(DayOfWeekIn(column), QLocale::ShortFormat);
 }
 
 QDate CMonthCalendar::FirstCellDate() const
@@ -123,15 +127,20 @@ int CMonthCalendar::HeadingHeight() const
     return fontMetrics().height() + 6;
 }
 
+QRect CMonthCalendar::ColumnSpan(int column, int top, int height) const
+{
+    const int left = column * width() / Columns;
+    const int right = (column + 1) * width() / Columns;
+    return QRect(left, top, right - left, height);
+}
+
 QRect CMonthCalendar::CellRect(int row, int column) const
 {
     const int top = BarHeight() + HeadingHeight();
     const int gridHeight = qMax(0, height() - top);
-    const int x0 = column * width() / Columns;
-    const int x1 = (column + 1) * width() / Columns;
     const int y0 = top + row * gridHeight / Rows;
     const int y1 = top + (row + 1) * gridHeight / Rows;
-    return QRect(x0, y0, x1 - x0, y1 - y0);
+    return ColumnSpan(column, y0, y1 - y0);
 }
 
 QRect CMonthCalendar::PreviousArrowRect() const
@@ -220,12 +229,9 @@ void CMonthCalendar::paintEvent(QPaintEvent *)
     const QRect headings(0, BarHeight(), width(), HeadingHeight());
     painter.fillRect(headings, colours.color(QPalette::Base).darker(104));
     for (int column = 0; column < Columns; ++column) {
-        const QRect cell(column * width() / Columns, headings.top(),
-                         (column + 1) * width() / Columns - column * width() / Columns,
-                         headings.height());
-        const int day = (int(m_firstDay) - 1 + column) % Columns + 1;
-        painter.setPen(IsWeekend(day) ? WeekendInk : colours.color(QPalette::Text));
-        painter.drawText(cell, Qt::AlignCenter, WeekdayHeading(column));
+        painter.setPen(IsWeekend(DayOfWeekIn(column)) ? WeekendInk : colours.color(QPalette::Text));
+        painter.drawText(ColumnSpan(column, headings.top(), headings.height()), Qt::AlignCenter,
+                         WeekdayHeading(column));
     }
 
     const QDate today = QDate::currentDate();

@@ -58,6 +58,9 @@ protected:
 
 private:
     int BarHeight() const;
+    // The day of the week (1 Monday .. 7 Sunday) shown in column.
+    int DayOfWeekIn(int column) const;
+    QRect ColumnSpan(int column, int top, int height) const;
     int HeadingHeight() const;
     QDate FirstCellDate() const;
     void SelectAndShow(QDate date);
