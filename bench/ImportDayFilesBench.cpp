@@ -112,8 +112,8 @@ void ImportYear(benchmark::State &state)
     state.counters["files"] = 730;
 }
 
-// The same files copied the way the import makes its local copies (flushed to disk).
-void CopyYearFileIo(benchmark::State &state)
+// The same files copied one by one with copy, from a fresh drive into an empty folder.
+template <typename CopyFile> void CopyYear(benchmark::State &state, CopyFile copy)
 {
     const fs::path drive = BenchFolder() / "drive";
     const fs::path local = BenchFolder() / "copies";
@@ -124,24 +124,20 @@ void CopyYearFileIo(benchmark::State &state)
         fs::create_directories(local);
         state.ResumeTiming();
         for (const DayFile &file : YearOfDayFiles())
-            FileIo::Copy(drive / file.name, local / file.name);
+            copy(drive / file.name, local / file.name);
     }
 }
 
-// The same files copied by the standard library, without flushing.
+// Copied the way the import makes its local copies (flushed to disk).
+void CopyYearFileIo(benchmark::State &state)
+{
+    CopyYear(state, [](const fs::path &from, const fs::path &to) { FileIo::Copy(from, to); });
+}
+
+// Copied by the standard library, without flushing.
 void CopyYearPlain(benchmark::State &state)
 {
-    const fs::path drive = BenchFolder() / "drive";
-    const fs::path local = BenchFolder() / "copies";
-    for (auto _ : state) {
-        state.PauseTiming();
-        FillDrive(drive);
-        fs::remove_all(local);
-        fs::create_directories(local);
-        state.ResumeTiming();
-        for (const DayFile &file : YearOfDayFiles())
-            fs::copy_file(drive / file.name, local / file.name);
-    }
+    CopyYear(state, [](const fs::path &from, const fs::path &to) { fs::copy_file(from, to); });
 }
 
 BENCHMARK(ImportYear)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();

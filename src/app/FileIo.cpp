@@ -1,5 +1,7 @@
 #include "app/FileIo.h"
 
+#include "app/ReadWholeFile.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -121,17 +123,8 @@ bool FileIo::Append(const std::filesystem::path &path, std::string_view bytes)
 
 bool FileIo::Copy(const std::filesystem::path &from, const std::filesystem::path &to)
 {
-    std::FILE *in = std::fopen(from.c_str(), "rb");
-    if (!in)
-        return false;
-    std::string bytes;
-    char chunk[65536];
-    std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, in)) > 0)
-        bytes.append(chunk, n);
-    const bool readOk = !std::ferror(in);
-    std::fclose(in);
-    return readOk && WriteAtomic(to, bytes);
+    const std::optional<std::string> bytes = ReadWholeFile(from);
+    return bytes && WriteAtomic(to, *bytes);
 }
 
 bool FileIo::Remove(const std::filesystem::path &path)

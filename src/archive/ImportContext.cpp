@@ -3,8 +3,8 @@
 #include "app/FileIo.h"
 #include "app/MessageCatalogue.h"
 #include "app/ProfileFile.h"
+#include "app/ReadWholeFile.h"
 #include "app/SettingsValues.h"
-#include "archive/ReadWholeFile.h"
 #include "archive/SummaryMissions.h"
 
 #include <algorithm>

@@ -1,11 +1,11 @@
 #include "archive/ImportDayFiles.h"
 
 #include "app/FileIo.h"
+#include "app/ReadWholeFile.h"
 #include "archive/DayFileFormat.h"
 #include "archive/ImportBinaryDayFile.h"
 #include "archive/ImportTextDayFile.h"
 #include "archive/MonthMerge.h"
-#include "archive/ReadWholeFile.h"
 #include "archive/StepArchive.h"
 #include "archive/SummaryMissions.h"
 

@@ -2,6 +2,7 @@
 
 #include "app/AppConstants.h"
 #include "device/CommandBlock.h"
+#include "platform/Clock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,14 +38,7 @@ std::optional<std::time_t> DeviceTime(const DeviceBlock &answer, int at, std::tm
     if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour > 23 ||
         minute > 59 || second > 59)
         return std::nullopt;
-    broken = std::tm{};
-    broken.tm_year = year - 1900;
-    broken.tm_mon = month - 1;
-    broken.tm_mday = day;
-    broken.tm_hour = hour;
-    broken.tm_min = minute;
-    broken.tm_sec = second;
-    broken.tm_isdst = -1;
+    broken = LocalTime(year, month, day, hour, minute, second);
     std::tm copy = broken;
     const std::time_t seconds = std::mktime(&copy);
     if (seconds == static_cast<std::time_t>(-1))

@@ -2,6 +2,7 @@
 
 #include "app/FileIo.h"
 #include "app/ProfileFile.h"
+#include "app/ReadWholeFile.h"
 #include "app/SettingsSchema.h"
 #include "device/FindRootFile.h"
 #include "device/MarkerFile.h"
@@ -13,8 +14,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -112,14 +111,6 @@ std::optional<int> DispValue(char c)
     if (std::isalpha(static_cast<unsigned char>(c)))
         return std::tolower(static_cast<unsigned char>(c)) - 'a';
     return std::nullopt;
-}
-
-std::optional<std::string> ReadWholeFile(const std::filesystem::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 void LoadLine(std::string_view line, DeviceSettingsRecord &record)

@@ -22,6 +22,19 @@ SystemClock systemClock;
 Clock *current = &systemClock;
 } // namespace
 
+std::tm LocalTime(int year, int month, int day, int hour, int minute, int second)
+{
+    std::tm local{};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_sec = second;
+    local.tm_isdst = -1;
+    return local;
+}
+
 std::tm Clock::LocalNow() const
 {
     const std::time_t now = Now();

@@ -21,6 +21,10 @@ public:
     static void Install(Clock *clock);
 };
 
+// The local broken-down time of those fields (month 1..12), daylight saving left for
+// mktime to work out.
+std::tm LocalTime(int year, int month, int day, int hour, int minute, int second);
+
 // A clock that tests set by hand.
 class FakeClock : public Clock
 {

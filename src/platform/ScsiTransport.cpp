@@ -91,10 +91,9 @@ int ScsiTransport::Send(int handle, const ScsiCdb &cdb, ScsiDirection direction,
     return 0 - static_cast<int>(request.ScsiStatus);
 }
 
-int ScsiTransport::PassThrough(char driveLetter, const ScsiCdb &cdb, ScsiDirection direction,
-                               uint8_t *buffer, uint32_t length, uint32_t timeoutSeconds)
+int ScsiTransport::SendOnce(int handle, const ScsiCdb &cdb, ScsiDirection direction,
+                            uint8_t *buffer, uint32_t length, uint32_t timeoutSeconds)
 {
-    const int handle = OpenVolume(driveLetter);
     if (handle == InvalidDeviceHandle)
         return TransportOpenFailed;
     const int result = Send(handle, cdb, direction, buffer, length, timeoutSeconds);
@@ -102,15 +101,16 @@ int ScsiTransport::PassThrough(char driveLetter, const ScsiCdb &cdb, ScsiDirecti
     return result;
 }
 
+int ScsiTransport::PassThrough(char driveLetter, const ScsiCdb &cdb, ScsiDirection direction,
+                               uint8_t *buffer, uint32_t length, uint32_t timeoutSeconds)
+{
+    return SendOnce(OpenVolume(driveLetter), cdb, direction, buffer, length, timeoutSeconds);
+}
+
 int ScsiTransport::PassThrough(const std::string &path, const ScsiCdb &cdb, ScsiDirection direction,
                                uint8_t *buffer, uint32_t length, uint32_t timeoutSeconds)
 {
-    const int handle = OpenDevicePath(path);
-    if (handle == InvalidDeviceHandle)
-        return TransportOpenFailed;
-    const int result = Send(handle, cdb, direction, buffer, length, timeoutSeconds);
-    CloseHandle(handle);
-    return result;
+    return SendOnce(OpenDevicePath(path), cdb, direction, buffer, length, timeoutSeconds);
 }
 
 int ScsiTransport::PassThrough(int handle, const ScsiCdb &cdb, ScsiDirection direction,

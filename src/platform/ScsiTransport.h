@@ -132,6 +132,9 @@ protected:
 private:
     int Send(int handle, const ScsiCdb &cdb, ScsiDirection direction, uint8_t *buffer,
              uint32_t length, uint32_t timeoutSeconds);
+    // Sends on a handle just opened and closes it again.
+    int SendOnce(int handle, const ScsiCdb &cdb, ScsiDirection direction, uint8_t *buffer,
+                 uint32_t length, uint32_t timeoutSeconds);
 };
 
 // Builds the CDBs of the command set (also used by the simulator's tests).

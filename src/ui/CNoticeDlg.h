@@ -1,13 +1,12 @@
 #pragma once
 
-#include "ui/CBitmapPage.h"
+#include "ui/CPictureMessageDlg.h"
 
-class QLabel;
 class QPushButton;
 
 // The notice with a picture: picture kind 2 shows the second picture, any other kind the
 // first. Its title is catalogue text 56.
-class CNoticeDlg : public CBitmapPage
+class CNoticeDlg : public CPictureMessageDlg
 {
     Q_OBJECT
 public:
@@ -25,8 +24,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    QLabel *m_picture;
-    QLabel *m_notice;
     QPushButton *m_ok;
     int m_kind = 1;
 };

@@ -181,21 +181,11 @@ void CPageTabCtrl::SelectPage(int index)
     m_current = m_tabs->currentIndex();
     if (index == m_current && m_pages[index] && m_pages[index]->isVisible())
         return;
-    if (CBitmapPage *leaving = Page(m_current)) {
-        leaving->hide();
-        // The user options page shows the stored values again when it is left.
-        if (m_current == OptionPage)
-            leaving->OnMessage(MSG_SETTINGS_CHANGED);
-    }
-    m_current = index;
     {
         const QSignalBlocker quiet(m_tabs);
         m_tabs->setCurrentIndex(index);
     }
-    if (CBitmapPage *page = Page(index)) {
-        page->show();
-        page->setFocus();
-    }
+    ShowPageInstead(index);
 }
 
 void CPageTabCtrl::OnTabClicked()
@@ -203,13 +193,19 @@ void CPageTabCtrl::OnTabClicked()
     const int selected = m_tabs->currentIndex();
     if (selected == m_current || selected < 0)
         return;
+    ShowPageInstead(selected);
+}
+
+void CPageTabCtrl::ShowPageInstead(int index)
+{
     if (CBitmapPage *leaving = Page(m_current)) {
         leaving->hide();
+        // The user options page shows the stored values again when it is left.
         if (m_current == OptionPage)
             leaving->OnMessage(MSG_SETTINGS_CHANGED);
     }
-    m_current = selected;
-    if (CBitmapPage *page = Page(selected)) {
+    m_current = index;
+    if (CBitmapPage *page = Page(index)) {
         page->show();
         page->setFocus();
     }

@@ -57,6 +57,8 @@ protected:
 
 private:
     void OnTabClicked();
+    // Hides the current page (the options page is told so) and shows page index.
+    void ShowPageInstead(int index);
     void CreatePage(int index);
     // Makes the pages still to come, hidden, in index order.
     void CompletePages();

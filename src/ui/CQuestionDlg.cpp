@@ -1,43 +1,23 @@
 #include "ui/CQuestionDlg.h"
 
 #include "app/DialogService.h"
-#include "ui/DialogUnits.h"
 #include "ui/LoadBitmapResource.h"
 
 #include <QLabel>
 #include <QPushButton>
 
-CQuestionDlg::CQuestionDlg(QWidget *parent) : CBitmapPage(181, parent, Window)
+CQuestionDlg::CQuestionDlg(QWidget *parent) : CPictureMessageDlg(181, 12, parent)
 {
     setWindowFlag(Qt::WindowStaysOnTopHint);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    setModal(true);
-    QFont dialogFont(QStringLiteral("Arial"));
-    dialogFont.setPixelSize(MulDiv(12, logicalDpiY() > 0 ? logicalDpiY() : 96, 72));
-    setFont(dialogFont);
-    const DialogUnits units(dialogFont);
-    setFixedSize(units.X(167), units.Y(49));
-    SetBackground(206);
-    SetDrawMode(2);
-
-    m_picture = new QLabel(this);
-    m_picture->setGeometry(units.Rect(7, 4, 45, 40));
-    m_picture->setPixmap(LoadBitmapResource(212));
-    m_picture->setScaledContents(true);
-
-    m_question = new QLabel(QStringLiteral("Mesage"), this);
-    m_question->setGeometry(units.Rect(54, 4, 106, 29));
-    m_question->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_question->setWordWrap(true);
+    Picture()->setPixmap(LoadBitmapResource(212));
 
     m_yes = new QPushButton(QStringLiteral("&Yes"), this);
-    m_yes->setGeometry(units.Rect(82, 35, 28, 9));
+    m_yes->setGeometry(Units().Rect(82, 35, 28, 9));
     m_yes->setDefault(true);
     m_no = new QPushButton(QStringLiteral("&No"), this);
-    m_no->setGeometry(units.Rect(115, 35, 28, 9));
+    m_no->setGeometry(Units().Rect(115, 35, 28, 9));
     connect(m_yes, &QPushButton::clicked, this, [this] { done(QuestionYes); });
     connect(m_no, &QPushButton::clicked, this, [this] { done(QuestionNo); });
-    setWindowTitle(QStringLiteral("Dialog"));
 }
 
 void CQuestionDlg::SetTitle(const QString &title)
@@ -47,12 +27,12 @@ void CQuestionDlg::SetTitle(const QString &title)
 
 void CQuestionDlg::SetQuestion(const QString &question)
 {
-    m_question->setText(question);
+    Text()->setText(question);
 }
 
 QString CQuestionDlg::Question() const
 {
-    return m_question->text();
+    return Text()->text();
 }
 
 void CQuestionDlg::reject()
@@ -62,7 +42,7 @@ void CQuestionDlg::reject()
 
 void CQuestionDlg::showEvent(QShowEvent *event)
 {
-    CBitmapPage::showEvent(event);
+    CPictureMessageDlg::showEvent(event);
     raise();
     activateWindow();
     m_yes->setFocus();

@@ -1,14 +1,13 @@
 #pragma once
 
-#include "ui/CBitmapPage.h"
+#include "ui/CPictureMessageDlg.h"
 
-class QLabel;
 class QPushButton;
 
 // The yes/no question: a picture on the left, the question centred on the right. Runs
 // modally above every other window; exec() gives 1 for Yes, 7 for No and 2 when the
 // dialog is closed otherwise (close box, Escape).
-class CQuestionDlg : public CBitmapPage
+class CQuestionDlg : public CPictureMessageDlg
 {
     Q_OBJECT
 public:
@@ -27,8 +26,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    QLabel *m_picture;
-    QLabel *m_question;
     QPushButton *m_yes;
     QPushButton *m_no;
 };

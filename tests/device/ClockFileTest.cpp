@@ -2,6 +2,7 @@
 #include "app/FileIo.h"
 #include "app/ProfileFile.h"
 #include "device/MarkerFile.h"
+#include "platform/Clock.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -13,14 +14,7 @@ namespace
 
 std::tm At(int year, int month, int day, int hour, int minute, int second)
 {
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_sec = second;
-    return t;
+    return LocalTime(year, month, day, hour, minute, second);
 }
 
 DeviceSettingsRecord Loaded(const std::string &text)

@@ -1,4 +1,5 @@
 #include "device/CommandBlock.h"
+#include "platform/Clock.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +11,7 @@ namespace
 
 std::tm At(int year, int month, int day, int hour, int minute, int second)
 {
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_sec = second;
-    return t;
+    return LocalTime(year, month, day, hour, minute, second);
 }
 
 DeviceSettingsRecord FullRecord()

@@ -28,6 +28,7 @@
 
 #include <fstream>
 #include <memory>
+#include <span>
 
 namespace fs = std::filesystem;
 
@@ -110,6 +111,27 @@ protected:
 
     // Takes the plug or unplug into account now (the watcher would a moment later).
     void Notice() { layer->Changes().CheckNow(); }
+
+    // A Q7 driven by its own commands; drive 0: a disk without drive letter.
+    static SimulatedDevice VendorDevice(const char *name, char drive, char variant)
+    {
+        SimulatedDevice device;
+        device.Name = name;
+        device.Drive = drive;
+        device.Variant = variant;
+        return device;
+    }
+
+    // Plugs the device in, with hours in its memory, and takes the plug into account.
+    bool PlugIn(const SimulatedDevice &device, std::span<const HourSteps> hours = {})
+    {
+        if (!hours.empty() && !WriteDeviceMemory(sim.Path(), device, hours))
+            return false;
+        if (!WriteSimulatedDevice(sim.Path(), device))
+            return false;
+        Notice();
+        return true;
+    }
 
     MonthBuffer Month(int year, int month)
     {
@@ -217,15 +239,10 @@ TEST_F(CollectionRoad, VendorDeviceWithPagesShowsTheClockMessage)
 {
     Options("AutoConfirm=1\n");
     Open();
-    SimulatedDevice device;
-    device.Name = "watch";
-    device.Drive = 'G';
-    device.Variant = 'A';
+    SimulatedDevice device = VendorDevice("watch", 'G', 'A');
     device.ClockOffsetSeconds = 42;
     const HourSteps hours[] = {Hour(2015, 5, 27, 9, {{0, 40}, {1, 41}, {59, 7}})};
-    ASSERT_TRUE(WriteDeviceMemory(sim.Path(), device, hours));
-    ASSERT_TRUE(WriteSimulatedDevice(sim.Path(), device));
-    Notice();
+    ASSERT_TRUE(PlugIn(device, hours));
 
     const MonthBuffer may = Month(2015, 5);
     // Pages carry two-minute values: v div 2, then v div 2 + v mod 2.
@@ -252,15 +269,9 @@ TEST_F(CollectionRoad, VariantEDeviceWithRecords)
 {
     Options("AutoConfirm=1\n");
     Open();
-    SimulatedDevice device;
-    device.Name = "q7e";
-    device.Drive = 'E';
-    device.Variant = 'E';
     const HourSteps hours[] = {Hour(2026, 12, 5, 7, {{0, 50}, {4, 50}}),
                                Hour(2026, 12, 5, 13, {{10, 99}})};
-    ASSERT_TRUE(WriteDeviceMemory(sim.Path(), device, hours));
-    ASSERT_TRUE(WriteSimulatedDevice(sim.Path(), device));
-    Notice();
+    ASSERT_TRUE(PlugIn(VendorDevice("q7e", 'E', 'E'), hours));
 
     // Five-minute values: four minutes of v div 5, the fifth with the rest.
     const MonthBuffer december = Month(2026, 12);
@@ -283,13 +294,8 @@ TEST_F(CollectionRoad, DeviceWithoutDriveLetter)
         texts.emplace_back(text);
         shown(text);
     };
-    SimulatedDevice device;
-    device.Name = "bare";
-    device.Variant = 'E';
     const HourSteps hours[] = {Hour(2026, 11, 30, 0, {{3, 10}})};
-    ASSERT_TRUE(WriteDeviceMemory(sim.Path(), device, hours));
-    ASSERT_TRUE(WriteSimulatedDevice(sim.Path(), device));
-    Notice();
+    ASSERT_TRUE(PlugIn(VendorDevice("bare", 0, 'E'), hours));
 
     for (int minute = 0; minute < 5; ++minute)
         EXPECT_EQ(Month(2026, 11).Cell(30, minute), 2);
@@ -306,12 +312,7 @@ TEST_F(CollectionRoad, RemovalClearsTheDeviceAndTheLabel)
 {
     Options("AutoConfirm=1\n");
     Open();
-    SimulatedDevice device;
-    device.Name = "watch";
-    device.Drive = 'E';
-    device.Variant = 'A';
-    ASSERT_TRUE(WriteSimulatedDevice(sim.Path(), device));
-    Notice();
+    ASSERT_TRUE(PlugIn(VendorDevice("watch", 'E', 'A')));
     ASSERT_EQ(Device.CurrentDrive, 'E');
     ASSERT_NE(Device.DeviceHandle, InvalidDeviceHandle);
 
@@ -329,10 +330,7 @@ TEST_F(CollectionRoad, DeviceVanishingMidTransferLosesNothing)
 {
     Options("AutoConfirm=1\n");
     Open();
-    SimulatedDevice device;
-    device.Name = "q7e";
-    device.Drive = 'E';
-    device.Variant = 'E';
+    const SimulatedDevice device = VendorDevice("q7e", 'E', 'E');
     std::vector<HourSteps> hours;
     for (int day = 1; day <= 4; ++day)
         hours.push_back(Hour(2026, 10, day, 8, {{0, 100}}));
@@ -346,8 +344,7 @@ TEST_F(CollectionRoad, DeviceVanishingMidTransferLosesNothing)
     InstallDeviceServices();
     window->WatchDevices(layer->Changes());
     Firmware().InjectFault(fault);
-    ASSERT_TRUE(WriteSimulatedDevice(sim.Path(), device));
-    Notice();
+    ASSERT_TRUE(PlugIn(device));
 
     // What came over is in the archive and counted once; the device still holds all.
     const MonthBuffer october = Month(2026, 10);

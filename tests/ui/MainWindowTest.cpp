@@ -20,6 +20,7 @@
 #include "ui/CMonthCalendar.h"
 #include "ui/CPageTabCtrl.h"
 #include "ui/CPercentBar.h"
+#include "ui/RecordingPage.h"
 #include "ui/ShellWindows.h"
 
 #include <QApplication>
@@ -33,21 +34,7 @@
 namespace
 {
 
-std::vector<std::pair<int, int>> Delivered;
-
-class RecordingPage : public CBitmapPage
-{
-public:
-    RecordingPage(int index, QWidget *parent) : CBitmapPage(164 + index, parent), m_index(index) {}
-    int OnMessage(int message, qintptr, qintptr) override
-    {
-        Delivered.emplace_back(m_index, message);
-        return 0;
-    }
-
-private:
-    int m_index;
-};
+auto &Delivered = RecordingPage::Delivered;
 
 QString Text(int index)
 {

@@ -3,6 +3,7 @@
 #include "app/WindowMessages.h"
 #include "ui/CBitmapPage.h"
 #include "ui/CPageTabCtrl.h"
+#include "ui/RecordingPage.h"
 #include "ui/ShellWindows.h"
 
 #include <QTabBar>
@@ -14,21 +15,7 @@
 namespace
 {
 
-std::vector<std::pair<int, int>> Delivered; // page index, message
-
-class RecordingPage : public CBitmapPage
-{
-public:
-    RecordingPage(int index, QWidget *parent) : CBitmapPage(164 + index, parent), m_index(index) {}
-    int OnMessage(int message, qintptr, qintptr) override
-    {
-        Delivered.emplace_back(m_index, message);
-        return 0;
-    }
-
-private:
-    int m_index;
-};
+auto &Delivered = RecordingPage::Delivered;
 
 struct TabHost : ::testing::Test {
     TabHost()

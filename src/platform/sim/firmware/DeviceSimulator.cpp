@@ -90,13 +90,7 @@ bool ParseLastSet(const std::string &text, std::tm &local)
     if (year < 2000 || year > 2255 || month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 ||
         hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
         return false;
-    local = std::tm{};
-    local.tm_year = year - 1900;
-    local.tm_mon = month - 1;
-    local.tm_mday = day;
-    local.tm_hour = hour;
-    local.tm_min = minute;
-    local.tm_sec = second;
+    local = LocalTime(year, month, day, hour, minute, second);
     return true;
 }
 
@@ -106,14 +100,7 @@ bool BlockTime(const uint8_t *at, std::time_t &seconds, std::tm &local)
     const int month = at[1], day = at[2];
     if (month < 1 || month > 12 || day < 1 || day > 31 || at[3] > 23 || at[4] > 59 || at[5] > 59)
         return false;
-    local = std::tm{};
-    local.tm_year = 2000 + at[0] - 1900;
-    local.tm_mon = month - 1;
-    local.tm_mday = day;
-    local.tm_hour = at[3];
-    local.tm_min = at[4];
-    local.tm_sec = at[5];
-    local.tm_isdst = -1;
+    local = LocalTime(2000 + at[0], month, day, at[3], at[4], at[5]);
     std::tm copy = local;
     seconds = std::mktime(&copy);
     // A day the month does not have comes back normalised into the next month.

@@ -4,5 +4,5 @@
 #include <optional>
 #include <string>
 
-// The whole content of a file; empty when it cannot be opened or read.
+// The whole content of a file; nothing when it cannot be opened or read.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path &path);

@@ -1,4 +1,4 @@
-#include "archive/ReadWholeFile.h"
+#include "app/ReadWholeFile.h"
 
 #include <cstdio>
 

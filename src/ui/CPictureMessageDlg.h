@@ -1,0 +1,25 @@
+#pragma once
+
+#include "ui/CBitmapPage.h"
+#include "ui/DialogUnits.h"
+
+class QLabel;
+
+// What the notice and the question share: a modal window of 167 x 49 dialog units in
+// Arial over background 206, a picture on the left and a word-wrapped text centred on
+// the right. The dialogs add their buttons in Units().
+class CPictureMessageDlg : public CBitmapPage
+{
+    Q_OBJECT
+protected:
+    CPictureMessageDlg(int templateId, int fontPoints, QWidget *parent);
+
+    const DialogUnits &Units() const { return m_units; }
+    QLabel *Picture() const { return m_picture; }
+    QLabel *Text() const { return m_text; }
+
+private:
+    DialogUnits m_units{6, 13};
+    QLabel *m_picture;
+    QLabel *m_text;
+};
