@@ -3,10 +3,10 @@
 #include "app/AppConstants.h"
 #include "app/DialogService.h"
 #include "app/MessageCatalogue.h"
+#include "app/Msg.h"
 #include "app/ProfileFile.h"
 #include "app/SettingsValues.h"
 #include "app/ShellHooks.h"
-#include "app/WindowMessages.h"
 #include "archive/AppendFetchLog.h"
 #include "archive/ImportContext.h"
 #include "archive/ImportDayFiles.h"
@@ -56,16 +56,17 @@ void EnsureMarkerFile(const std::filesystem::path &root, char drive)
 
 bool AskToCollect(char drive)
 {
-    const int answer =
-        DialogService::Question(GetMessageText(21), WithDriveLetter(GetMessageText(22), drive));
-    return answer == QuestionYes || answer == AnswerYes;
+    const Answer answer =
+        DialogService::Question(GetMessageText(Msg::DataCollection),
+                                WithDriveLetter(GetMessageText(Msg::CollectQuestion), drive));
+    return answer == Answer::Yes;
 }
 
 } // namespace
 
 std::u16string DeviceLabelText(char drive)
 {
-    std::u16string label = Widen(ModelCode) + u" " + GetMessageText(0);
+    std::u16string label = Widen(ModelCode) + u" " + GetMessageText(Msg::AppName);
     if (drive != '*')
         label += WithDriveLetter(u" (%c:)", drive);
     return label;
@@ -111,7 +112,7 @@ void RunCollection(DeviceLink &link)
 
         if (link.ResetReportCache)
             link.ResetReportCache();
-        SendToTabHost(MSG_DATA_CHANGED);
+        NotifyDataChanged();
         SetStatusLine(WithDriveLetter(u" >>> Collecting %c: Complete <<<", drive));
         PumpMessages();
 
@@ -156,7 +157,7 @@ void RunCollection(DeviceLink &link)
         state.CollectingHandle != state.DeviceHandle)
         link.Transport->CloseHandle(state.CollectingHandle);
     state.CollectingHandle = InvalidDeviceHandle;
-    SendToTabHost(MSG_DATA_CHANGED);
+    NotifyDataChanged();
 
     // Devices that came during the run; when a notification is still being handled, it
     // takes care of them once its handlers are done.

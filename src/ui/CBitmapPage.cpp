@@ -35,11 +35,6 @@ void CBitmapPage::UpdateOpaque()
                  m_drawMode == 2 && !m_background.isNull() && !m_background.hasAlphaChannel());
 }
 
-int CBitmapPage::OnMessage(int, qintptr, qintptr)
-{
-    return 0;
-}
-
 void CBitmapPage::reject()
 {
     if (isWindow())
@@ -67,10 +62,4 @@ void CBitmapPage::paintEvent(QPaintEvent *event)
         painter.drawImage(0, 0, m_background);
         break;
     }
-}
-
-int SendMessageTo(QWidget *target, int message, qintptr wParam, qintptr lParam)
-{
-    auto *page = qobject_cast<CBitmapPage *>(target);
-    return page ? page->OnMessage(message, wParam, lParam) : 0;
 }

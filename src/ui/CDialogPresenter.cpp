@@ -80,11 +80,11 @@ DialogAnswer ShowMessage(const DialogRequest &request)
     RunModal(box);
     switch (box.standardButton(box.clickedButton())) {
     case QMessageBox::Yes:
-        return {AnswerYes, {}};
+        return {Answer::Yes, {}};
     case QMessageBox::No:
-        return {AnswerNo, {}};
+        return {Answer::No, {}};
     case QMessageBox::Ok:
-        return {AnswerOk, {}};
+        return {Answer::Ok, {}};
     default:
         return DialogService::DefaultAnswer(request);
     }
@@ -96,8 +96,8 @@ DialogAnswer ShowOpenFile(const DialogRequest &request)
                         Text(request.Text));
     chooser.setFileMode(QFileDialog::ExistingFile);
     if (RunModal(chooser) != QDialog::Accepted || chooser.selectedFiles().isEmpty())
-        return {AnswerCancel, {}};
-    return {AnswerOk, chooser.selectedFiles().first().toStdString()};
+        return {Answer::Cancel, {}};
+    return {Answer::Ok, chooser.selectedFiles().first().toStdString()};
 }
 
 } // namespace
@@ -109,14 +109,15 @@ DialogAnswer CDialogPresenter::Present(const DialogRequest &request)
         CQuestionDlg dialog(DialogParent());
         dialog.SetTitle(Text(request.Title));
         dialog.SetQuestion(Text(request.Text));
-        return {RunModal(dialog), {}};
+        RunModal(dialog);
+        return {dialog.GivenAnswer(), {}};
     }
     case DialogKind::Notice: {
         CNoticeDlg dialog(DialogParent());
         dialog.SetNotice(Text(request.Text));
         dialog.SetPictureKind(request.PictureKind);
         RunModal(dialog);
-        return {AnswerOk, {}};
+        return {Answer::Ok, {}};
     }
     case DialogKind::OpenFile:
         return ShowOpenFile(request);

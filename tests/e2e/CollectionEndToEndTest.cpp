@@ -217,8 +217,8 @@ TEST_F(CollectionRoad, AnsweringNoKeepsTheDayFilesButReadsTheClockFile)
 {
     Options("AutoConfirm=0\nFetchingLog=1\n");
     Open();
-    DialogService::PreAnswer(QuestionNo);
-    DialogService::PreAnswer(QuestionNo);
+    DialogService::PreAnswer(Answer::No);
+    DialogService::PreAnswer(Answer::No);
     sim.Write("drives/F/20150527.txt", TextDay);
     sim.Write("drives/F/CLOCK.TXT", "Sped=3\nHMod=1\n");
     Notice();
@@ -377,7 +377,7 @@ TEST_F(CollectionRoad, SecondDeviceDuringAQuestionIsCollectedAfterTheFirst)
             EXPECT_EQ(Device.CollectingDrive, 'E');
             EXPECT_TRUE(fs::exists(sim / "drives/F/20150601.txt")); // not collected inside
         }
-        answer.Result = QuestionYes;
+        answer.Result = Answer::Yes;
         return answer;
     });
     sim.Write("drives/E/20150527.txt", TextDay);
