@@ -3,14 +3,14 @@
 // simulator folder, and the notification runs both device-change handlers as the main
 // window would (arrival handler with its run, then the general handler's search and run).
 #include "app/DialogService.h"
-#include "app/SettingsValues.h"
 #include "app/WorkPaths.h"
-#include "archive/SummaryMissions.h"
 #include "device/DeviceChange.h"
-#include "device/DeviceLink.h"
-#include "device/DeviceState.h"
 #include "platform/sim/DemoDevice.h"
 #include "platform/sim/PlatformLayer.h"
+#include "state/DeviceState.h"
+#include "state/SettingsValues.h"
+#include "state/SummaryMissions.h"
+#include "ui/ProgramDeviceLink.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>

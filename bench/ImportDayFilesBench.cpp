@@ -3,10 +3,10 @@
 // folder, in the same run and on the same file system.
 #include "app/FileIo.h"
 #include "app/ProfileFile.h"
-#include "app/SettingsValues.h"
 #include "archive/ImportDayFiles.h"
 #include "archive/StepArchive.h"
-#include "archive/SummaryMissions.h"
+#include "state/SettingsValues.h"
+#include "state/SummaryMissions.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>

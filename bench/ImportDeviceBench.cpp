@@ -2,13 +2,13 @@
 // page reads (page 8 empty, then pages 96 to 124 full: 120 hours), and 99 records (the
 // last one marked), each into an empty archive.
 #include "app/ProfileFile.h"
-#include "app/SettingsValues.h"
 #include "archive/ImportDevicePages.h"
 #include "archive/ImportDeviceRecords.h"
 #include "archive/StepArchive.h"
-#include "archive/SummaryMissions.h"
 #include "platform/sim/firmware/DeviceSimulator.h"
 #include "platform/sim/firmware/SimulatedDevice.h"
+#include "state/SettingsValues.h"
+#include "state/SummaryMissions.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>

@@ -2,11 +2,11 @@
 // same rows, in the same run: the month report of a full month of minute data, and the
 // day report of a minute-resolution device (1439 bars of moving-hour sums).
 #include "app/ProfileFile.h"
-#include "app/SelectedDate.h"
-#include "app/SettingsValues.h"
 #include "app/WorkPaths.h"
 #include "archive/StepArchive.h"
-#include "device/DeviceState.h"
+#include "state/DeviceState.h"
+#include "state/SelectedDate.h"
+#include "state/SettingsValues.h"
 #include "ui/report/CReportList.h"
 #include "ui/report/CReportPage.h"
 
@@ -24,6 +24,11 @@
 
 namespace
 {
+
+CReportList &List(const CReportPage &page)
+{
+    return *page.findChild<CReportList *>(QString::number(CReportPage::ListId));
+}
 
 // Every minute of the month carries steps, varying as a walker's day does.
 MonthBuffer FullMonth()
@@ -59,14 +64,14 @@ struct Setup {
         page->resize(800, 520);
         page->show();
         table = std::make_unique<QTableWidget>();
-        table->resize(page->List()->size());
+        table->resize(List(*page).size());
         table->show();
         QCoreApplication::processEvents();
     }
 
     void FillTable()
     {
-        CReportList *list = page->List();
+        CReportList *list = &List(*page);
         const int rows = list->GetItemCount();
         table->clear();
         table->setColumnCount(7);
@@ -122,7 +127,7 @@ void RunRebuild(benchmark::State &state, int mode, int displayMode)
         pageTotal += Seconds(t1 - t0);
         tableTotal += Seconds(t2 - t1);
     }
-    state.counters["rows"] = setup.page->List()->GetItemCount();
+    state.counters["rows"] = List(*setup.page).GetItemCount();
     state.counters["table_ms"] = tableTotal * 1000 / static_cast<double>(state.iterations());
     state.counters["ratio_to_table"] = tableTotal > 0 ? pageTotal / tableTotal : 0;
     const double n = static_cast<double>(state.iterations());

@@ -1,13 +1,12 @@
 // Stridon 2: the desktop companion of the Q7 wrist pedometer.
-#include "app/AppConstants.h"
 #include "app/HandOverToUpdater.h"
-#include "app/SettingsValues.h"
 #include "app/StartUp.h"
-#include "app/UpdateReady.h"
 #include "app/WorkPaths.h"
 #include "platform/sim/PlatformLayer.h"
+#include "state/AppConstants.h"
+#include "state/SettingsValues.h"
+#include "state/UpdateReady.h"
 #include "ui/CMainDlg.h"
-#include "ui/DeviceServices.h"
 #include "ui/DialogUnits.h"
 #include "ui/MeasurementHooks.h"
 
@@ -32,7 +31,6 @@ int main(int argc, char **argv)
         return 1;
     }
     const std::unique_ptr<PlatformLayer> platform = PlatformLayer::FromEnvironment();
-    InstallDeviceServices();
 
     {
         // The main window runs modally; its end ends the program.

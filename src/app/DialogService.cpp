@@ -107,10 +107,16 @@ std::string DialogService::OpenFile(std::u16string_view title, std::u16string_vi
     return answer.Result == Answer::Ok ? answer.Path : std::string();
 }
 
-void DialogService::SetPresenter(Presenter presenter)
+void DialogService::Install(Presenter presenter)
 {
     std::lock_guard guard(State().Lock);
     State().Show = std::move(presenter);
+}
+
+DialogService::Presenter DialogService::Installed()
+{
+    std::lock_guard guard(State().Lock);
+    return State().Show;
 }
 
 void DialogService::PreAnswer(Answer result, std::string path)

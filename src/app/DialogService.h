@@ -73,7 +73,9 @@ public:
     static DialogAnswer Ask(const DialogRequest &request);
 
     // The user interface installs the real windows here (nullptr removes them).
-    static void SetPresenter(Presenter presenter);
+    static void Install(Presenter presenter);
+    // The installed presenter; empty when none.
+    static Presenter Installed();
 
     // Test hooks. A queued answer is taken by the next request, which then shows
     // nothing. Unattended: requests without a queued answer show nothing either and get

@@ -2,7 +2,6 @@
 
 #include "app/FindQuotedEntry.h"
 #include "app/Msg.h"
-#include "app/SettingsValues.h"
 
 #include <array>
 #include <cstddef>
@@ -213,11 +212,6 @@ std::span<const unsigned char> TranslationText(int language)
     default:
         return {};
     }
-}
-
-std::u16string GetMessageText(int index)
-{
-    return GetMessageText(Settings.Language, index);
 }
 
 std::u16string GetMessageText(int language, int index)

@@ -12,10 +12,9 @@
 inline constexpr int MessageCount = 165;
 inline constexpr int LanguageCount = 6;
 
-// The text of an entry in the program-wide language (Settings.Language). An index
-// outside 0..164 gives an empty text. Returned by value, so a result never changes
-// under its holder however many lookups follow.
-std::u16string GetMessageText(int index);
+// The text of an entry in a language. An index outside 0..164 gives an empty text.
+// Returned by value, so a result never changes under its holder however many lookups
+// follow.
 std::u16string GetMessageText(int language, int index);
 
 // The embedded translation text of a language 1..5 as stored (UTF-16 little-endian

@@ -2,9 +2,9 @@
 
 #include "app/ProfileFile.h"
 #include "app/SettingsSchema.h"
-#include "app/SettingsValues.h"
-#include "archive/SummaryMissions.h"
-#include "device/DeviceState.h"
+#include "state/DeviceState.h"
+#include "state/SettingsValues.h"
+#include "state/SummaryMissions.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,39 +1,59 @@
 #include "app/ShellHooks.h"
 
-ShellHooks Shell;
+namespace
+{
+
+ShellHooks installed;
+
+template <class Hook, class... Arguments> void Call(const Hook &hook, Arguments &&...arguments)
+{
+    if (hook)
+        hook(std::forward<Arguments>(arguments)...);
+}
+
+} // namespace
+
+const ShellHooks &ShellHooks::Current()
+{
+    return installed;
+}
+
+void ShellHooks::Install(ShellHooks hooks)
+{
+    installed = std::move(hooks);
+}
 
 void SetStatusLine(std::u16string_view text)
 {
-    if (Shell.StatusLine)
-        Shell.StatusLine(text);
+    Call(installed.StatusLine, text);
 }
 
 void SetDeviceLabel(std::u16string_view text)
 {
-    if (Shell.DeviceLabel)
-        Shell.DeviceLabel(text);
+    Call(installed.DeviceLabel, text);
 }
 
 void PumpMessages()
 {
-    if (Shell.PumpMessages)
-        Shell.PumpMessages();
+    Call(installed.PumpMessages);
 }
 
 void NotifyDataChanged()
 {
-    if (Shell.DataChanged)
-        Shell.DataChanged();
+    Call(installed.DataChanged);
 }
 
 void NotifySettingsChanged()
 {
-    if (Shell.SettingsChanged)
-        Shell.SettingsChanged();
+    Call(installed.SettingsChanged);
 }
 
 void NotifyWindowSettingsChanged()
 {
-    if (Shell.WindowSettingsChanged)
-        Shell.WindowSettingsChanged();
+    Call(installed.WindowSettingsChanged);
+}
+
+void StartUpdate()
+{
+    Call(installed.StartUpdate);
 }

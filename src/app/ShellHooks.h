@@ -1,15 +1,13 @@
 #pragma once
 
-#include "platform/Hotplug.h"
-
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 
-// What the device and import code may ask of the main window without seeing it. The
-// main window fills the first group while it is open; device discovery fills the second.
-// A hook that is not filled does nothing, so the core runs without any window.
+// What the device, import and update code may ask of the main window without seeing
+// it. The main window fills the first group while it is open; the program's wiring
+// fills the second. A hook that is not filled does nothing, so the core runs without
+// any window.
 struct ShellHooks {
     // Filled by the main window.
     std::function<void(std::u16string_view)> StatusLine;  // text of the status line
@@ -22,18 +20,14 @@ struct ShellHooks {
     // The main window renews its title, device label and calendar after such a change.
     std::function<void()> WindowSettingsChanged;
 
-    // Filled by the online update: starts the update thread.
+    // Filled by the wiring of the online update: starts the update thread.
     std::function<void()> StartUpdate;
 
-    // Filled by device discovery.
-    std::function<void()> ScanForDevice; // the first device search, once after start
-    std::function<void()> ForgetDevice;  // reset of the device state at start
-    std::function<void()> CloseDevice;   // closes DeviceHandle when the window goes
-    // A device-change notification as the main window receives it.
-    std::function<void(const HotplugEvent &)> DeviceChange;
+    // The hooks in use.
+    static const ShellHooks &Current();
+    // Replaces the hooks in use; ShellHooks{} empties them all.
+    static void Install(ShellHooks hooks);
 };
-
-extern ShellHooks Shell;
 
 // Shortcuts that do nothing while the hook is empty.
 void SetStatusLine(std::u16string_view text);
@@ -42,3 +36,4 @@ void PumpMessages();
 void NotifyDataChanged();
 void NotifySettingsChanged();
 void NotifyWindowSettingsChanged();
+void StartUpdate();

@@ -1,6 +1,6 @@
 #include "app/StartUp.h"
 
-#include "app/UpdateReady.h"
+#include "state/UpdateReady.h"
 
 #include <system_error>
 

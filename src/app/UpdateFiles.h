@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppConstants.h"
+#include "state/AppConstants.h"
 
 #include <string>
 

@@ -4,10 +4,10 @@
 #include "app/MessageCatalogue.h"
 #include "app/Msg.h"
 #include "app/ProfileFile.h"
-#include "app/SettingsValues.h"
 #include "archive/ActivityMeasures.h"
-#include "archive/SummaryMissions.h"
 #include "platform/Clock.h"
+#include "state/SettingsValues.h"
+#include "state/SummaryMissions.h"
 
 #include <climits>
 #include <cstdarg>

@@ -1,8 +1,8 @@
 #include "archive/FinishDeviceImport.h"
 
 #include "archive/MonthMerge.h"
-#include "archive/SummaryMissions.h"
 #include "platform/ScsiTransport.h"
+#include "state/SummaryMissions.h"
 
 #include <algorithm>
 #include <climits>

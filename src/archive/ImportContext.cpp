@@ -5,8 +5,8 @@
 #include "app/Msg.h"
 #include "app/ProfileFile.h"
 #include "app/ReadWholeFile.h"
-#include "app/SettingsValues.h"
-#include "archive/SummaryMissions.h"
+#include "state/SettingsValues.h"
+#include "state/SummaryMissions.h"
 
 #include <algorithm>
 #include <climits>

@@ -7,7 +7,7 @@
 #include "archive/ImportTextDayFile.h"
 #include "archive/MonthMerge.h"
 #include "archive/StepArchive.h"
-#include "archive/SummaryMissions.h"
+#include "state/SummaryMissions.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,11 +1,11 @@
 #include "archive/ImportDeviceRecords.h"
 
-#include "app/SettingsValues.h"
 #include "archive/DeviceDataFormat.h"
 #include "archive/DeviceDataMerge.h"
 #include "archive/FinishDeviceImport.h"
 #include "archive/MonthMerge.h"
 #include "platform/ScsiTransport.h"
+#include "state/SettingsValues.h"
 
 namespace
 {

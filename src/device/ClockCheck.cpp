@@ -6,7 +6,7 @@
 #include "platform/Clock.h"
 
 std::optional<ClockCheckResult> ClockCheck(ScsiTransport &transport, const DeviceState &device,
-                                           DeviceSettingsRecord &record)
+                                           DeviceSettingsRecord &record, int language)
 {
     ResetBeforeClockCheck(record);
     if (device.CurrentDrive == 0)
@@ -20,8 +20,9 @@ std::optional<ClockCheckResult> ClockCheck(ScsiTransport &transport, const Devic
     result.Comparison = CompareClocks(answer, pcTime, device.ManualFineTune != 0);
     record.TAdj = result.Comparison.TAdj;
     record.TAdjSuggested = result.Comparison.TAdjSuggested;
-    result.Message = FormatClockMessage(GetMessageText(Msg::ClockMessage), device.CurrentDrive,
-                                        device.VariantLetter, result.Comparison);
+    result.Message =
+        FormatClockMessage(GetMessageText(language, Msg::ClockMessage), device.CurrentDrive,
+                           device.VariantLetter, result.Comparison);
     LoadClockCheckAnswer(answer, record);
     return result;
 }

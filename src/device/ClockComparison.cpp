@@ -1,8 +1,8 @@
 #include "device/ClockComparison.h"
 
-#include "app/AppConstants.h"
 #include "device/CommandBlock.h"
 #include "platform/Clock.h"
+#include "state/AppConstants.h"
 
 #include <algorithm>
 #include <cmath>

@@ -190,7 +190,7 @@ bool ReadClockFile(const std::filesystem::path &driveRoot, DeviceSettingsRecord 
 bool ReadClockFile(char driveLetter, DeviceSettingsRecord &record)
 {
     return ReadClockFile(
-        driveLetter ? CurrentVolumes().RootPath(driveLetter) : std::filesystem::path(), record);
+        driveLetter ? Volumes::Current().RootPath(driveLetter) : std::filesystem::path(), record);
 }
 
 std::string ClockFileTimeSetText(std::string_view oldText, int fineTune, int hourMode,
@@ -247,7 +247,7 @@ bool RewriteClockFile(const std::filesystem::path &driveRoot, int fineTune, int 
 
 bool RewriteClockFile(char driveLetter, int fineTune, int hourMode, ProfileFile &settings)
 {
-    return RewriteClockFile(driveLetter ? CurrentVolumes().RootPath(driveLetter)
+    return RewriteClockFile(driveLetter ? Volumes::Current().RootPath(driveLetter)
                                         : std::filesystem::path(),
                             fineTune, hourMode, Clock::Current().LocalNow(), settings);
 }
@@ -294,7 +294,7 @@ bool WriteFactoryClockFile(const std::filesystem::path &driveRoot, char driveLet
 
 bool WriteFactoryClockFile(char driveLetter, DeviceSettingsRecord &record)
 {
-    return WriteFactoryClockFile(driveLetter ? CurrentVolumes().RootPath(driveLetter)
+    return WriteFactoryClockFile(driveLetter ? Volumes::Current().RootPath(driveLetter)
                                              : std::filesystem::path(),
                                  driveLetter, record, Clock::Current().LocalNow());
 }

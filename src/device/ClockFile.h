@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/DeviceSettingsRecord.h"
+#include "state/DeviceSettingsRecord.h"
 
 #include <ctime>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #include "device/CommandBlock.h"
 
-#include "app/AppConstants.h"
 #include "platform/Clock.h"
+#include "state/AppConstants.h"
 
 #include <cstring>
 

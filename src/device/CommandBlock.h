@@ -1,7 +1,7 @@
 #pragma once
 
-#include "device/DeviceSettingsRecord.h"
 #include "platform/ScsiTransport.h"
+#include "state/DeviceSettingsRecord.h"
 
 #include <ctime>
 

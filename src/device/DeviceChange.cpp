@@ -3,12 +3,12 @@
 #include "app/MessageCatalogue.h"
 #include "app/Msg.h"
 #include "app/ShellHooks.h"
-#include "device/DeviceState.h"
 #include "device/ForgetDevice.h"
 #include "device/ScanForDevice.h"
 #include "device/TestDrive.h"
 #include "platform/ScsiTransport.h"
 #include "platform/Volumes.h"
+#include "state/DeviceState.h"
 
 void HandleDeviceArrivalRemoval(DeviceLink &link, const HotplugEvent &change)
 {
@@ -24,7 +24,7 @@ void HandleDeviceArrivalRemoval(DeviceLink &link, const HotplugEvent &change)
             SetStatusLine(WithDriveLetter(u" Remove Disk-%c:", letter));
             PumpMessages();
             ForgetDevice(link);
-            SetDeviceLabel(GetMessageText(Msg::NoDevice));
+            SetDeviceLabel(GetMessageText(link.Language(), Msg::NoDevice));
             SetStatusLine(WithDriveLetter(u" Remove Disk-%c: done", letter));
             PumpMessages();
         }

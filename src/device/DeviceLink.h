@@ -1,5 +1,7 @@
 #pragma once
 
+#include "state/SettingsValues.h"
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -7,7 +9,6 @@
 class Clock;
 class ProfileFile;
 class StepArchive;
-struct SettingsValues;
 struct SummaryMissions;
 class ScsiTransport;
 class Volumes;
@@ -16,7 +17,8 @@ struct DeviceState;
 struct DeviceSettingsRecord;
 
 // What device discovery and the collection run work on. The program's link refers to the
-// program-wide instances (ProgramDeviceLink); tests build their own.
+// program-wide instances (ProgramDeviceLink of the user interface); tests build their
+// own.
 struct DeviceLink {
     DeviceState *State = nullptr;
     DeviceSettingsRecord *Record = nullptr;
@@ -28,7 +30,7 @@ struct DeviceLink {
     std::function<void()> StartCollection;
 
     // What the collection run needs besides.
-    SettingsValues *Settings = nullptr; // AutoConfirm, FetchingLog, ExtraEXE ...
+    SettingsValues *Settings = nullptr; // Language, AutoConfirm, FetchingLog, ExtraEXE ...
     SummaryMissions *Summary = nullptr; // the counters the import advances
     const StepArchive *Archive = nullptr;
     std::filesystem::path FetchLogPath;
@@ -37,11 +39,10 @@ struct DeviceLink {
     std::function<void()> ResetReportCache;
     // Starts a program by its path, without a shell; true when it started.
     std::function<bool(const std::string &path)> StartProgram;
-};
 
-// The link over the program-wide device state, settings record, transport, drives and
-// disks, the settings file and the collection run.
-DeviceLink &ProgramDeviceLink();
+    // The language of the texts the device code shows (English without settings).
+    int Language() const { return Settings ? Settings->Language : 0; }
+};
 
 // Formats a status text: every "%c" becomes the letter.
 std::u16string WithDriveLetter(std::u16string_view text, char letter);

@@ -1,8 +1,8 @@
 #include "device/ForgetDevice.h"
 
-#include "device/DeviceSettingsRecord.h"
-#include "device/DeviceState.h"
 #include "device/TestDrive.h"
+#include "state/DeviceSettingsRecord.h"
+#include "state/DeviceState.h"
 
 void ForgetDevice(DeviceLink &link)
 {

@@ -1,6 +1,6 @@
 #include "device/InquiryMatch.h"
 
-#include "app/AppConstants.h"
+#include "state/AppConstants.h"
 
 #include <cstring>
 #include <string_view>

@@ -1,11 +1,9 @@
 #include "device/RunCollection.h"
 
-#include "app/AppConstants.h"
 #include "app/DialogService.h"
 #include "app/MessageCatalogue.h"
 #include "app/Msg.h"
 #include "app/ProfileFile.h"
-#include "app/SettingsValues.h"
 #include "app/ShellHooks.h"
 #include "archive/AppendFetchLog.h"
 #include "archive/ImportContext.h"
@@ -14,7 +12,6 @@
 #include "archive/ImportDeviceRecords.h"
 #include "device/ClockFile.h"
 #include "device/DeviceChange.h"
-#include "device/DeviceState.h"
 #include "device/FindRootFile.h"
 #include "device/MarkerFile.h"
 #include "device/RunExternalTool.h"
@@ -23,6 +20,9 @@
 #include "platform/Clock.h"
 #include "platform/ScsiTransport.h"
 #include "platform/Volumes.h"
+#include "state/AppConstants.h"
+#include "state/DeviceState.h"
+#include "state/SettingsValues.h"
 
 #include <cstdio>
 
@@ -54,19 +54,19 @@ void EnsureMarkerFile(const std::filesystem::path &root, char drive)
     WriteMarkerFile(root, drive, MarkerForm::Collection); // a failure is ignored
 }
 
-bool AskToCollect(char drive)
+bool AskToCollect(char drive, int language)
 {
-    const Answer answer =
-        DialogService::Question(GetMessageText(Msg::DataCollection),
-                                WithDriveLetter(GetMessageText(Msg::CollectQuestion), drive));
+    const Answer answer = DialogService::Question(
+        GetMessageText(language, Msg::DataCollection),
+        WithDriveLetter(GetMessageText(language, Msg::CollectQuestion), drive));
     return answer == Answer::Yes;
 }
 
 } // namespace
 
-std::u16string DeviceLabelText(char drive)
+std::u16string DeviceLabelText(char drive, int language)
 {
-    std::u16string label = Widen(ModelCode) + u" " + GetMessageText(Msg::AppName);
+    std::u16string label = Widen(ModelCode) + u" " + GetMessageText(language, Msg::AppName);
     if (drive != '*')
         label += WithDriveLetter(u" (%c:)", drive);
     return label;
@@ -90,12 +90,13 @@ void RunCollection(DeviceLink &link)
     const char variant = state.VariantLetter;
     const int handle = vendor ? state.DeviceHandle : InvalidDeviceHandle;
 
-    SetDeviceLabel(DeviceLabelText(drive));
+    const int language = link.Language();
+    SetDeviceLabel(DeviceLabelText(drive, language));
     state.CollectingDrive = drive;
     state.CollectionActive = true;
     state.CollectingHandle = handle;
 
-    if ((!vendor || holdsData) && (link.Settings->AutoConfirm || AskToCollect(drive))) {
+    if ((!vendor || holdsData) && (link.Settings->AutoConfirm || AskToCollect(drive, language))) {
         SetStatusLine(WithDriveLetter(u" Collecting data from Disk-%c:", drive));
         PumpMessages();
 
@@ -143,7 +144,7 @@ void RunCollection(DeviceLink &link)
         device.CurrentDrive = drive;
         device.VariantLetter = variant;
         device.DeviceHandle = handle;
-        StatusRead(*link.Transport, device, *link.Record, ShowMessage);
+        StatusRead(*link.Transport, device, *link.Record, language, ShowMessage);
     } else {
         ReadClockFile(link.Drives->RootPath(drive), *link.Record);
     }

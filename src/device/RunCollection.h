@@ -14,4 +14,4 @@
 void RunCollection(DeviceLink &link);
 
 // The device label for a drive: "Q7 <text 0> (E:)", or without the letter for '*'.
-std::u16string DeviceLabelText(char drive);
+std::u16string DeviceLabelText(char drive, int language);

@@ -3,10 +3,10 @@
 #include "app/MessageCatalogue.h"
 #include "app/Msg.h"
 #include "app/ShellHooks.h"
-#include "device/DeviceState.h"
 #include "device/TestDrive.h"
 #include "platform/DiskInterfaces.h"
 #include "platform/Volumes.h"
+#include "state/DeviceState.h"
 
 bool ScanDiskInterfaces(DeviceLink &link)
 {
@@ -52,7 +52,7 @@ void ScanForDevice(DeviceLink &link)
         ScanDiskInterfaces(link);
 
     if (!state.CurrentDrive) {
-        SetDeviceLabel(GetMessageText(Msg::NoDevice));
+        SetDeviceLabel(GetMessageText(link.Language(), Msg::NoDevice));
         // Without this, a device the user may not open would simply never be found.
         const auto refused = link.Disks->Refused();
         if (!refused.empty())

@@ -1,10 +1,10 @@
 #include "device/StatusRead.h"
 
-#include "app/AppConstants.h"
 #include "app/MessageCatalogue.h"
 #include "app/Msg.h"
 #include "device/CommandBlock.h"
 #include "platform/Clock.h"
+#include "state/AppConstants.h"
 
 #include <algorithm>
 #include <cstring>
@@ -55,7 +55,7 @@ void LoadClockCheckAnswer(const DeviceBlock &answer, DeviceSettingsRecord &recor
 }
 
 bool StatusRead(ScsiTransport &transport, DeviceState &device, DeviceSettingsRecord &record,
-                const DeviceMessageHandler &showMessage)
+                int language, const DeviceMessageHandler &showMessage)
 {
     ResetBeforeStatusRead(record);
     if (device.DeviceHandle == InvalidDeviceHandle)
@@ -72,8 +72,8 @@ bool StatusRead(ScsiTransport &transport, DeviceState &device, DeviceSettingsRec
     record.TAdj = comparison.TAdj;
     record.TAdjSuggested = comparison.TAdjSuggested;
     if (showMessage)
-        showMessage(FormatClockMessage(GetMessageText(Msg::ClockMessage), device.CurrentDrive,
-                                       device.VariantLetter, comparison));
+        showMessage(FormatClockMessage(GetMessageText(language, Msg::ClockMessage),
+                                       device.CurrentDrive, device.VariantLetter, comparison));
     LoadStatusAnswer(answer, record);
     device.DeviceSeen = true;
     return true;

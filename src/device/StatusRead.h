@@ -1,9 +1,9 @@
 #pragma once
 
 #include "device/ClockComparison.h"
-#include "device/DeviceSettingsRecord.h"
-#include "device/DeviceState.h"
 #include "platform/ScsiTransport.h"
+#include "state/DeviceSettingsRecord.h"
+#include "state/DeviceState.h"
 
 #include <functional>
 #include <string>
@@ -26,8 +26,8 @@ void LoadStatusAnswer(const DeviceBlock &answer, DeviceSettingsRecord &record);
 void LoadClockCheckAnswer(const DeviceBlock &answer, DeviceSettingsRecord &record);
 
 // The status read after a collection: resets the record, reads the status answer with
-// the tick-count challenge, shows the clock message through showMessage and loads the
-// record; marks the device as seen. Returns false when no valid answer came (invalid
-// handle, or no magic): the record then holds the reset values.
+// the tick-count challenge, shows the clock message (in `language`) through showMessage
+// and loads the record; marks the device as seen. Returns false when no valid answer
+// came (invalid handle, or no magic): the record then holds the reset values.
 bool StatusRead(ScsiTransport &transport, DeviceState &device, DeviceSettingsRecord &record,
-                const DeviceMessageHandler &showMessage);
+                int language, const DeviceMessageHandler &showMessage);

@@ -2,10 +2,10 @@
 
 #include "app/ProfileFile.h"
 #include "app/ShellHooks.h"
-#include "device/DeviceState.h"
 #include "device/InquiryMatch.h"
 #include "platform/ScsiTransport.h"
 #include "platform/Volumes.h"
+#include "state/DeviceState.h"
 
 #include <array>
 #include <filesystem>

@@ -52,3 +52,8 @@ void Clock::Install(Clock *clock)
 {
     current = clock ? clock : &systemClock;
 }
+
+Clock *Clock::Installed()
+{
+    return current == &systemClock ? nullptr : current;
+}

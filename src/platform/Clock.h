@@ -19,6 +19,8 @@ public:
     static Clock &Current();
     // Replaces the clock in use (nullptr restores the system clock).
     static void Install(Clock *clock);
+    // The installed clock, or nullptr while the system clock is in use.
+    static Clock *Installed();
 };
 
 // The local broken-down time of those fields (month 1..12), daylight saving left for

@@ -14,12 +14,17 @@ DiskInterfaces *installedDisks = nullptr;
 
 } // namespace
 
-DiskInterfaces &CurrentDiskInterfaces()
+DiskInterfaces &DiskInterfaces::Current()
 {
     return installedDisks ? *installedDisks : noDisks;
 }
 
-void InstallDiskInterfaces(DiskInterfaces *disks)
+void DiskInterfaces::Install(DiskInterfaces *disks)
 {
     installedDisks = disks;
+}
+
+DiskInterfaces *DiskInterfaces::Installed()
+{
+    return installedDisks;
 }

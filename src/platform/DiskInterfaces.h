@@ -17,8 +17,11 @@ public:
     // last call of Paths(). Shown to the user, since nothing else would explain why the
     // device is not found.
     virtual std::vector<std::string> Refused() { return {}; }
-};
 
-// The disk list in use program-wide; without an installed one it is empty.
-DiskInterfaces &CurrentDiskInterfaces();
-void InstallDiskInterfaces(DiskInterfaces *disks);
+    // The disk list in use program-wide; without an installed one it is empty.
+    static DiskInterfaces &Current();
+    // Replaces the disk list in use; nullptr restores the empty one.
+    static void Install(DiskInterfaces *disks);
+    // The installed disk list, or nullptr.
+    static DiskInterfaces *Installed();
+};

@@ -206,3 +206,8 @@ void ScsiTransport::Install(ScsiTransport *transport)
 {
     current = transport ? transport : &noDevice;
 }
+
+ScsiTransport *ScsiTransport::Installed()
+{
+    return current == &noDevice ? nullptr : current;
+}

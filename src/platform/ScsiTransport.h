@@ -119,6 +119,8 @@ public:
     static ScsiTransport &Current();
     // Replaces the transport in use; nullptr restores the one that finds no device.
     static void Install(ScsiTransport *transport);
+    // The installed transport, or nullptr.
+    static ScsiTransport *Installed();
 
 protected:
     // Carries one request on an open handle. Returns 0 when the device answered (its

@@ -30,12 +30,17 @@ Volumes *installedVolumes = nullptr;
 
 } // namespace
 
-Volumes &CurrentVolumes()
+Volumes &Volumes::Current()
 {
     return installedVolumes ? *installedVolumes : noVolumes;
 }
 
-void InstallVolumes(Volumes *volumes)
+void Volumes::Install(Volumes *volumes)
 {
     installedVolumes = volumes;
+}
+
+Volumes *Volumes::Installed()
+{
+    return installedVolumes;
 }

@@ -34,11 +34,14 @@ public:
     // Where commands for the drive's volume are sent (the whole disk below the
     // volume); empty when the letter is not in use.
     virtual std::string CommandPath(char letter) = 0;
+
+    // The drives in use program-wide; without an installed set there are none.
+    static Volumes &Current();
+    // Replaces the drives in use; nullptr restores the empty set.
+    static void Install(Volumes *volumes);
+    // The installed drives, or nullptr.
+    static Volumes *Installed();
 };
 
 // The letter named by a root text ("e:\" gives 'E'), or 0 when the text is no root.
 char DriveLetterOfRoot(std::string_view root);
-
-// The drives in use program-wide; without an installed one there are none.
-Volumes &CurrentVolumes();
-void InstallVolumes(Volumes *volumes);

@@ -1,7 +1,7 @@
 #include "ui/CCaptionPage.h"
 
-#include "app/MessageCatalogue.h"
 #include "ui/CColorLabel.h"
+#include "ui/CatalogueText.h"
 
 CCaptionPage::CCaptionPage(int templateId, int backgroundId, Msg::Id caption, QWidget *parent)
     : CBitmapPage(templateId, parent), m_captionIndex(caption)
@@ -14,12 +14,12 @@ CCaptionPage::CCaptionPage(int templateId, int backgroundId, Msg::Id caption, QW
     m_caption->SetFontFace(QString(), 16);
     m_caption->SetLabelColor(QColor(0, 0, 150));
     m_caption->SetTextOffset(24, 0);
-    m_caption->setText(QString::fromStdU16String(GetMessageText(m_captionIndex)));
+    m_caption->setText(CatalogueText(m_captionIndex));
 }
 
 void CCaptionPage::SettingsChanged()
 {
-    m_caption->ShowText(QString::fromStdU16String(GetMessageText(m_captionIndex)));
+    m_caption->ShowText(CatalogueText(m_captionIndex));
 }
 
 QString CCaptionPage::Caption() const

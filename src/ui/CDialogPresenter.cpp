@@ -6,35 +6,14 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QPointer>
 #include <QThread>
-#include <QTimer>
 
 namespace
 {
 
-std::function<void(QDialog *)> &ShownHook()
-{
-    static std::function<void(QDialog *)> hook;
-    return hook;
-}
-
 QWidget *DialogParent()
 {
     return QApplication::activeWindow();
-}
-
-int RunModal(QDialog &dialog)
-{
-    if (ShownHook()) {
-        QPointer<QDialog> target(&dialog);
-        auto hook = ShownHook();
-        QTimer::singleShot(0, &dialog, [target, hook] {
-            if (target)
-                hook(target);
-        });
-    }
-    return dialog.exec();
 }
 
 QString Text(const std::u16string &text)
@@ -77,7 +56,7 @@ DialogAnswer ShowMessage(const DialogRequest &request)
     }
     if (request.Style & MessageTopMost)
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    RunModal(box);
+    box.exec();
     switch (box.standardButton(box.clickedButton())) {
     case QMessageBox::Yes:
         return {Answer::Yes, {}};
@@ -95,7 +74,7 @@ DialogAnswer ShowOpenFile(const DialogRequest &request)
     QFileDialog chooser(DialogParent(), Text(request.Title), QString::fromStdString(request.Path),
                         Text(request.Text));
     chooser.setFileMode(QFileDialog::ExistingFile);
-    if (RunModal(chooser) != QDialog::Accepted || chooser.selectedFiles().isEmpty())
+    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
         return {Answer::Cancel, {}};
     return {Answer::Ok, chooser.selectedFiles().first().toStdString()};
 }
@@ -109,14 +88,14 @@ DialogAnswer CDialogPresenter::Present(const DialogRequest &request)
         CQuestionDlg dialog(DialogParent());
         dialog.SetTitle(Text(request.Title));
         dialog.SetQuestion(Text(request.Text));
-        RunModal(dialog);
+        dialog.exec();
         return {dialog.GivenAnswer(), {}};
     }
     case DialogKind::Notice: {
         CNoticeDlg dialog(DialogParent());
         dialog.SetNotice(Text(request.Text));
         dialog.SetPictureKind(request.PictureKind);
-        RunModal(dialog);
+        dialog.exec();
         return {Answer::Ok, {}};
     }
     case DialogKind::OpenFile:
@@ -129,7 +108,7 @@ DialogAnswer CDialogPresenter::Present(const DialogRequest &request)
 
 void CDialogPresenter::Install()
 {
-    DialogService::SetPresenter([](const DialogRequest &request) {
+    DialogService::Install([](const DialogRequest &request) {
         QCoreApplication *app = QCoreApplication::instance();
         if (!app)
             return DialogService::DefaultAnswer(request);
@@ -140,9 +119,4 @@ void CDialogPresenter::Install()
             app, [&answer, &request] { answer = Present(request); }, Qt::BlockingQueuedConnection);
         return answer;
     });
-}
-
-void CDialogPresenter::SetShownHook(std::function<void(QDialog *)> hook)
-{
-    ShownHook() = std::move(hook);
 }

@@ -2,10 +2,6 @@
 
 #include "app/DialogService.h"
 
-#include <functional>
-
-class QDialog;
-
 // Shows the requests of the dialog service in real windows: the question and notice
 // dialogs, standard message boxes and the file chooser. Requests from another thread
 // are carried to the user-interface thread, which the caller waits for.
@@ -16,6 +12,4 @@ public:
     static void Install();
     // Shows one request modally and returns its answer (user-interface thread).
     static DialogAnswer Present(const DialogRequest &request);
-    // Tests that drive a real dialog get it here once its modal loop runs.
-    static void SetShownHook(std::function<void(QDialog *)> hook);
 };

@@ -1,32 +1,35 @@
 #include "ui/CMainDlg.h"
 
-#include "app/AppConstants.h"
 #include "app/LanguageFromLocaleName.h"
-#include "app/MessageCatalogue.h"
 #include "app/Msg.h"
 #include "app/ProfileFile.h"
 #include "app/ReadStartupSettings.h"
-#include "app/SelectedDate.h"
-#include "app/SettingsValues.h"
 #include "app/ShellHooks.h"
 #include "app/WorkPaths.h"
-#include "archive/SummaryMissions.h"
-#include "device/DeviceSettingsRecord.h"
-#include "device/DeviceState.h"
+#include "device/DeviceChange.h"
+#include "device/ForgetDevice.h"
+#include "device/ScanForDevice.h"
+#include "device/TestDrive.h"
 #include "platform/Clock.h"
-#include "platform/linux/SystemLanguageName.h"
+#include "platform/Desktop.h"
+#include "state/AppConstants.h"
+#include "state/DeviceSettingsRecord.h"
+#include "state/DeviceState.h"
+#include "state/SelectedDate.h"
+#include "state/SettingsValues.h"
+#include "state/SummaryMissions.h"
 #include "ui/CColorLabel.h"
 #include "ui/CDialogPresenter.h"
 #include "ui/CHoverButton2.h"
 #include "ui/CMonthCalendar.h"
-#include "ui/CPageTabCtrl.h"
 #include "ui/CPercentBar.h"
+#include "ui/CatalogueText.h"
+#include "ui/DialogId.h"
 #include "ui/DialogUnits.h"
 #include "ui/LoadBitmapResource.h"
-#include "ui/ShellWindows.h"
+#include "ui/ProgramDeviceLink.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QEvent>
 #include <QLocale>
 #include <QTimer>
@@ -35,19 +38,6 @@ const char CMainDlg::HomePageAddress[] = "https://stridon2.example.com/";
 
 namespace
 {
-
-std::function<bool(const QUrl &)> &UrlOpener()
-{
-    static std::function<bool(const QUrl &)> opener = [](const QUrl &url) {
-        return QDesktopServices::openUrl(url);
-    };
-    return opener;
-}
-
-QString Catalogue(int index)
-{
-    return QString::fromStdU16String(GetMessageText(index));
-}
 
 // The calendar's month and weekday names follow the program's language.
 QLocale LocaleOfLanguage(int language)
@@ -70,40 +60,33 @@ QLocale LocaleOfLanguage(int language)
 
 } // namespace
 
-void CMainDlg::SetUrlOpener(std::function<bool(const QUrl &)> opener)
-{
-    UrlOpener() =
-        opener ? std::move(opener) : [](const QUrl &url) { return QDesktopServices::openUrl(url); };
-}
-
-CMainDlg::CMainDlg(QWidget *parent) : CBitmapPage(102, parent, Window)
+CMainDlg::CMainDlg(QWidget *parent, CPageTabCtrl::PageFactory pages)
+    : CBitmapPage(102, parent, Window)
 {
     m_icon = LoadProgramIcon();
-    CreateControls();
+    CreateControls(std::move(pages));
 
-    // Bind the program-wide parts.
-    ::TabHost = m_tabHost;
-    ::StatusLine = m_statusLine;
-    ::DeviceLabel = m_deviceLabel;
-    ::ProgressBar = m_progressBar;
     CDialogPresenter::Install();
-    Shell.StatusLine = [this](std::u16string_view text) {
+    ShellHooks hooks = ShellHooks::Current();
+    hooks.StatusLine = [this](std::u16string_view text) {
         m_statusLine->ShowText(QString::fromStdU16String(std::u16string(text)));
     };
-    Shell.DeviceLabel = [this](std::u16string_view text) {
+    hooks.DeviceLabel = [this](std::u16string_view text) {
         m_deviceLabel->ShowText(QString::fromStdU16String(std::u16string(text)));
     };
-    Shell.PumpMessages = [] { CMainDlg::PumpMessages(); };
-    Shell.DataChanged = [this] { m_tabHost->DataChanged(); };
-    Shell.SettingsChanged = [this] { m_tabHost->SettingsChanged(); };
-    Shell.WindowSettingsChanged = [this] { SettingsChanged(); };
+    hooks.PumpMessages = [] { CMainDlg::PumpMessages(); };
+    hooks.DataChanged = [this] { m_tabHost->DataChanged(); };
+    hooks.SettingsChanged = [this] { m_tabHost->SettingsChanged(); };
+    hooks.WindowSettingsChanged = [this] { SettingsChanged(); };
+    ShellHooks::Install(std::move(hooks));
 
     SetBackground(206);
     SetDrawMode(2);
     setWindowIcon(m_icon);
 
     const ProfileFile profile(Paths.SettingsPath);
-    ReadLanguageSetting(profile, Settings, LanguageFromLocaleName(SystemLanguageName()));
+    ReadLanguageSetting(profile, Settings,
+                        LanguageFromLocaleName(Desktop::Current().LanguageName()));
     RenewTitle();
 
     m_pictureButton->SetDrawSize(m_pictureButton->width(), m_pictureButton->height());
@@ -118,8 +101,7 @@ CMainDlg::CMainDlg(QWidget *parent) : CBitmapPage(102, parent, Window)
     m_clockLabel->SetFontFace(QStringLiteral("Arial"), (clockHeight * 3 / 4) * 4 / 5);
     m_clockLabel->SetLabelColor(QColor(0, 0, 150), true);
 
-    if (Shell.ForgetDevice)
-        Shell.ForgetDevice();
+    ForgetDevice(ProgramDeviceLink());
 
     const int labelHeight = m_deviceLabel->height();
     m_deviceLabel->SetTextOffset(0, 0);
@@ -161,57 +143,58 @@ CMainDlg::CMainDlg(QWidget *parent) : CBitmapPage(102, parent, Window)
     connect(m_searchTimer, &QTimer::timeout, this, [this] { OnTimer(99); });
     m_searchTimer->start();
 
-    if ((Settings.AutoUpgrade || Settings.ForceUpgrade) && Shell.StartUpdate)
-        Shell.StartUpdate();
+    if (Settings.AutoUpgrade || Settings.ForceUpgrade)
+        StartUpdate();
 }
 
 CMainDlg::~CMainDlg()
 {
     m_clockTimer->stop();
     m_searchTimer->stop();
-    if (Device.DeviceHandle >= 0 && Shell.CloseDevice)
-        Shell.CloseDevice();
+    if (Device.DeviceHandle >= 0)
+        ReleaseDeviceHandle(ProgramDeviceLink(), false);
     Device.DeviceHandle = -1;
     Device.CurrentDrive = 0;
-    Shell.StatusLine = nullptr;
-    Shell.DeviceLabel = nullptr;
-    Shell.PumpMessages = nullptr;
-    Shell.DataChanged = nullptr;
-    Shell.SettingsChanged = nullptr;
-    Shell.WindowSettingsChanged = nullptr;
-    DialogService::SetPresenter(nullptr);
-    ::TabHost = nullptr;
-    ::StatusLine = nullptr;
-    ::DeviceLabel = nullptr;
-    ::ProgressBar = nullptr;
-    if (MainWindow == this)
-        MainWindow = nullptr;
+    ShellHooks hooks = ShellHooks::Current();
+    hooks.StatusLine = nullptr;
+    hooks.DeviceLabel = nullptr;
+    hooks.PumpMessages = nullptr;
+    hooks.DataChanged = nullptr;
+    hooks.SettingsChanged = nullptr;
+    hooks.WindowSettingsChanged = nullptr;
+    ShellHooks::Install(std::move(hooks));
+    DialogService::Install(nullptr);
 }
 
-void CMainDlg::CreateControls()
+void CMainDlg::CreateControls(CPageTabCtrl::PageFactory pages)
 {
     const QFont dialogFont = DialogUnits::DialogFont();
     setFont(dialogFont);
     const DialogUnits units(dialogFont);
     setFixedSize(units.X(665), units.Y(320));
 
-    m_tabHost = new CPageTabCtrl(this);
+    m_tabHost = new CPageTabCtrl(this, std::move(pages));
+    SetDialogId(m_tabHost, TabHostId);
     m_tabHost->setGeometry(units.Rect(14, 5, 456, 298));
 
     m_statusLine = new CColorLabel(this);
+    SetDialogId(m_statusLine, StatusLineId);
     m_statusLine->setGeometry(units.Rect(14, 309, 456, 8));
     m_statusLine->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     m_deviceLabel = new CColorLabel(QStringLiteral("< No Disk >"), this);
+    SetDialogId(m_deviceLabel, DeviceLabelId);
     m_deviceLabel->setGeometry(units.Rect(469, 7, 194, 17));
     m_deviceLabel->setAlignment(Qt::AlignCenter);
     m_deviceLabel->SetFitToWidth(true);
 
     m_pictureButton = new CHoverButton2(this);
+    SetDialogId(m_pictureButton, PictureButtonId);
     m_pictureButton->setGeometry(units.Rect(476, 28, 183, 142));
     connect(m_pictureButton, &CHoverButton2::clicked, this, [this] { OpenHomePage(); });
 
     m_calendar = new CMonthCalendar(this);
+    SetDialogId(m_calendar, CalendarId);
     m_calendar->setGeometry(units.Rect(476, 171, 183, 118));
     m_calendar->setFirstDayOfWeek(Qt::Sunday);
     // The month bar and the selected day in the blue of the device's strap, the days on
@@ -224,10 +207,12 @@ void CMainDlg::CreateControls()
     connect(m_calendar, &CMonthCalendar::selectionChanged, this, [this] { OnDateSelected(true); });
 
     m_clockLabel = new CColorLabel(QStringLiteral("00:00:00"), this);
+    SetDialogId(m_clockLabel, ClockLabelId);
     m_clockLabel->setGeometry(units.Rect(476, 290, 183, 13));
     m_clockLabel->setAlignment(Qt::AlignCenter);
 
     m_progressBar = new CPercentBar(this);
+    SetDialogId(m_progressBar, ProgressBarId);
     m_progressBar->setGeometry(units.Rect(476, 306, 183, 13));
 }
 
@@ -235,17 +220,18 @@ void CMainDlg::RenewTitle()
 {
     const QString model = QString::fromLatin1(ModelCode);
     m_title = QStringLiteral("%1 %2, Ver %3")
-                  .arg(model, Catalogue(Msg::AppName), QString::fromLatin1(VersionText));
+                  .arg(model, CatalogueText(Msg::AppName), QString::fromLatin1(VersionText));
     setWindowTitle(m_title);
 
     QString label;
     if (Device.CurrentDrive == 0)
-        label = Catalogue(Msg::NoDevice);
+        label = CatalogueText(Msg::NoDevice);
     else if (Device.CurrentDrive == '*')
-        label = QStringLiteral("%1 %2").arg(model, Catalogue(Msg::AppName));
+        label = QStringLiteral("%1 %2").arg(model, CatalogueText(Msg::AppName));
     else
-        label = QStringLiteral("%1 %2 (%3:)")
-                    .arg(model, Catalogue(Msg::AppName), QChar::fromLatin1(Device.CurrentDrive));
+        label =
+            QStringLiteral("%1 %2 (%3:)")
+                .arg(model, CatalogueText(Msg::AppName), QChar::fromLatin1(Device.CurrentDrive));
     m_deviceLabel->ShowText(label);
 }
 
@@ -273,15 +259,13 @@ void CMainDlg::OnTimer(int id)
         PumpMessages();
     } else if (id == 99) {
         m_searchTimer->stop();
-        if (Shell.ScanForDevice)
-            Shell.ScanForDevice();
+        ScanForDevice(ProgramDeviceLink());
     }
 }
 
 void CMainDlg::OnDeviceChange(const HotplugEvent &change)
 {
-    if (Shell.DeviceChange)
-        Shell.DeviceChange(change);
+    ::OnDeviceChange(ProgramDeviceLink(), change);
 }
 
 void CMainDlg::WatchDevices(Hotplug &changes)
@@ -293,9 +277,7 @@ void CMainDlg::OpenHomePage()
 {
     if (Settings.Language != 1 && Settings.Language != 2)
         return;
-    const QUrl address(QString::fromLatin1(HomePageAddress));
-    if (address.isValid() && !address.isEmpty())
-        UrlOpener()(address);
+    Desktop::Current().OpenAddress(HomePageAddress);
 }
 
 void CMainDlg::SettingsChanged()

@@ -2,15 +2,13 @@
 
 #include "platform/Hotplug.h"
 #include "ui/CBitmapPage.h"
+#include "ui/CPageTabCtrl.h"
 
 #include <QIcon>
-#include <QUrl>
-#include <functional>
 
 class CColorLabel;
 class CHoverButton2;
 class CMonthCalendar;
-class CPageTabCtrl;
 class CPercentBar;
 class QTimer;
 
@@ -21,7 +19,19 @@ class CMainDlg : public CBitmapPage
 {
     Q_OBJECT
 public:
-    explicit CMainDlg(QWidget *parent = nullptr);
+    // Dialog ids of the controls (their object names).
+    enum ControlId {
+        TabHostId = 1285,
+        StatusLineId = 1278,
+        DeviceLabelId = 1323,
+        PictureButtonId = 2025,
+        CalendarId = 1270,
+        ClockLabelId = 1310,
+        ProgressBarId = 1400,
+    };
+
+    // The tab host gets its pages from `pages`; empty: the program's own pages.
+    explicit CMainDlg(QWidget *parent = nullptr, CPageTabCtrl::PageFactory pages = {});
     ~CMainDlg() override;
 
     // Sets the title and the device label from the current language and device.
@@ -41,22 +51,13 @@ public:
     // and the calendar's language.
     void SettingsChanged() override;
 
-    CPageTabCtrl *TabHost() const { return m_tabHost; }
-    CColorLabel *ClockLabel() const { return m_clockLabel; }
-    CColorLabel *DeviceLabel() const { return m_deviceLabel; }
-    CColorLabel *StatusLine() const { return m_statusLine; }
-    CHoverButton2 *PictureButton() const { return m_pictureButton; }
-    CMonthCalendar *Calendar() const { return m_calendar; }
-    CPercentBar *ProgressBar() const { return m_progressBar; }
     bool FirstSearchPending() const;
 
     // The address the picture button opens.
     static const char HomePageAddress[];
-    // How an address is opened; tests record it instead.
-    static void SetUrlOpener(std::function<bool(const QUrl &)> opener);
 
 private:
-    void CreateControls();
+    void CreateControls(CPageTabCtrl::PageFactory pages);
     void OnDateSelected(bool notify);
     void ApplyCalendarLanguage();
 

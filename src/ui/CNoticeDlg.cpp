@@ -1,7 +1,8 @@
 #include "ui/CNoticeDlg.h"
 
-#include "app/MessageCatalogue.h"
 #include "app/Msg.h"
+#include "ui/CatalogueText.h"
+#include "ui/DialogId.h"
 #include "ui/LoadBitmapResource.h"
 
 #include <QLabel>
@@ -10,6 +11,7 @@
 CNoticeDlg::CNoticeDlg(QWidget *parent) : CPictureMessageDlg(169, 16, parent)
 {
     m_ok = new QPushButton(QStringLiteral("OK"), this);
+    SetDialogId(m_ok, OkId);
     m_ok->setGeometry(Units().Rect(115, 35, 45, 9));
     m_ok->setDefault(true);
     connect(m_ok, &QPushButton::clicked, this, [this] { accept(); });
@@ -32,8 +34,8 @@ QString CNoticeDlg::Notice() const
 
 void CNoticeDlg::showEvent(QShowEvent *event)
 {
-    setWindowTitle(QString::fromStdU16String(GetMessageText(Msg::Congratulation)));
-    Picture()->setPixmap(LoadBitmapResource(PictureId()));
+    setWindowTitle(CatalogueText(Msg::Congratulation));
+    Picture()->setPixmap(LoadBitmapResource(PictureResource()));
     Picture()->update();
     CPictureMessageDlg::showEvent(event);
 }

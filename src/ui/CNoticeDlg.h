@@ -10,6 +10,8 @@ class CNoticeDlg : public CPictureMessageDlg
 {
     Q_OBJECT
 public:
+    enum { OkId = 1 };
+
     explicit CNoticeDlg(QWidget *parent = nullptr);
 
     void SetNotice(const QString &notice);
@@ -17,8 +19,7 @@ public:
     QString Notice() const;
     int PictureKind() const { return m_kind; }
     // Resource number of the picture shown: 179 for kind 2, else 178.
-    int PictureId() const { return m_kind == 2 ? 179 : 178; }
-    QPushButton *OkButton() const { return m_ok; }
+    int PictureResource() const { return m_kind == 2 ? 179 : 178; }
 
 protected:
     void showEvent(QShowEvent *event) override;

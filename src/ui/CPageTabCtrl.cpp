@@ -1,12 +1,11 @@
 #include "ui/CPageTabCtrl.h"
 
-#include "app/MessageCatalogue.h"
 #include "app/Msg.h"
 #include "app/ReadStartupSettings.h"
-#include "app/SettingsValues.h"
+#include "state/SettingsValues.h"
 #include "ui/CBitmapPage.h"
 #include "ui/CCaptionPage.h"
-#include "ui/ShellWindows.h"
+#include "ui/CatalogueText.h"
 #include "ui/report/CReportPage.h"
 
 #include <QMouseEvent>
@@ -46,12 +45,6 @@ constexpr Msg::Id TabCaptions[CPageTabCtrl::PageCount] = {Msg::ReportTab,   Msg:
                                                           Msg::MissionTab,  Msg::ProfileTab,
                                                           Msg::MaintainTab, Msg::OptionTab};
 
-CPageTabCtrl::PageFactory &Factory()
-{
-    static CPageTabCtrl::PageFactory factory = CPageTabCtrl::DefaultPageFactory();
-    return factory;
-}
-
 } // namespace
 
 CPageTabCtrl::PageFactory CPageTabCtrl::DefaultPageFactory()
@@ -76,12 +69,8 @@ CPageTabCtrl::PageFactory CPageTabCtrl::DefaultPageFactory()
     };
 }
 
-void CPageTabCtrl::SetPageFactory(PageFactory factory)
-{
-    Factory() = factory ? std::move(factory) : DefaultPageFactory();
-}
-
-CPageTabCtrl::CPageTabCtrl(QWidget *parent) : QWidget(parent)
+CPageTabCtrl::CPageTabCtrl(QWidget *parent, PageFactory pages)
+    : QWidget(parent), m_factory(pages ? std::move(pages) : DefaultPageFactory())
 {
     m_tabs = new ClickTabBar([this] { OnTabClicked(); }, this);
     m_tabs->move(2, 0);
@@ -98,7 +87,7 @@ CPageTabCtrl::~CPageTabCtrl()
 void CPageTabCtrl::RetitleTabs()
 {
     for (int index = 0; index < PageCount; ++index) {
-        const QString caption = QString::fromStdU16String(GetMessageText(TabCaptions[index]));
+        const QString caption = CatalogueText(TabCaptions[index]);
         if (index < m_tabs->count())
             m_tabs->setTabText(index, caption);
         else
@@ -121,7 +110,7 @@ void CPageTabCtrl::CreatePage(int index)
 {
     if (m_pages[index])
         return;
-    m_pages[index] = Factory()(index, this);
+    m_pages[index] = m_factory(index, this);
     if (m_pages[index]) {
         m_pages[index]->setGeometry(PageArea());
         m_pages[index]->setVisible(false);
@@ -137,7 +126,6 @@ void CPageTabCtrl::CompletePages()
 
 void CPageTabCtrl::CreatePages(int language)
 {
-    MainWindow = parentWidget();
     m_language = language;
     // An incomplete profile: start on the personal information page. The current index
     // follows, so that a later click on the first tab switches back.

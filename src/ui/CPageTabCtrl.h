@@ -21,13 +21,14 @@ public:
     // Builds one page for an index, as a child of parent.
     using PageFactory = std::function<CBitmapPage *(int index, QWidget *parent)>;
 
-    explicit CPageTabCtrl(QWidget *parent = nullptr);
+    // The pages are made by `pages`; empty: the program's own pages.
+    explicit CPageTabCtrl(QWidget *parent = nullptr, PageFactory pages = {});
     ~CPageTabCtrl() override;
 
     // Inserts or renames the six tabs with their catalogue captions.
     void RetitleTabs();
-    // Creates the pages, shows the first (or the profile page while the profile lacks
-    // height, weight or step length) and sets MainWindow to this control's parent.
+    // Creates the pages and shows the first (or the profile page while the profile lacks
+    // height, weight or step length).
     // Only the page shown is made at once; the others follow right after the first
     // paint, or as soon as anything asks for them, whichever comes first.
     void CreatePages(int language);
@@ -45,13 +46,11 @@ public:
     CBitmapPage *Page(int index);
     int Current() const { return m_current; }
     int Language() const { return m_language; }
-    QTabBar *TabBar() const { return m_tabs; }
     // The rectangle a page occupies, in this control's coordinates.
     QRect PageArea() const;
 
-    // The pages the program builds; tests install pages of their own.
+    // The pages the program builds.
     static PageFactory DefaultPageFactory();
-    static void SetPageFactory(PageFactory factory);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -67,6 +66,7 @@ private:
     // Calls a notification on every page, in index order.
     void TellEveryPage(void (CBitmapPage::*notification)());
 
+    PageFactory m_factory;
     QTabBar *m_tabs;
     std::array<CBitmapPage *, PageCount> m_pages{};
     int m_current = 0;

@@ -1,5 +1,7 @@
 #include "ui/CPictureMessageDlg.h"
 
+#include "ui/DialogId.h"
+
 #include <QLabel>
 
 namespace
@@ -27,10 +29,12 @@ CPictureMessageDlg::CPictureMessageDlg(int templateId, int fontPoints, QWidget *
     SetDrawMode(2);
 
     m_picture = new QLabel(this);
+    SetDialogId(m_picture, PictureId);
     m_picture->setGeometry(m_units.Rect(7, 4, 45, 40));
     m_picture->setScaledContents(true);
 
     m_text = new QLabel(QStringLiteral("Mesage"), this);
+    SetDialogId(m_text, TextId);
     m_text->setGeometry(m_units.Rect(54, 4, 106, 29));
     m_text->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_text->setWordWrap(true);

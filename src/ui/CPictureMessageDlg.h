@@ -11,6 +11,10 @@ class QLabel;
 class CPictureMessageDlg : public CBitmapPage
 {
     Q_OBJECT
+public:
+    // Dialog ids of the shared controls (their object names).
+    enum ControlId { PictureId = 1315, TextId = 1314 };
+
 protected:
     CPictureMessageDlg(int templateId, int fontPoints, QWidget *parent);
 

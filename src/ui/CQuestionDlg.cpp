@@ -1,5 +1,6 @@
 #include "ui/CQuestionDlg.h"
 
+#include "ui/DialogId.h"
 #include "ui/LoadBitmapResource.h"
 
 #include <QLabel>
@@ -11,9 +12,11 @@ CQuestionDlg::CQuestionDlg(QWidget *parent) : CPictureMessageDlg(181, 12, parent
     Picture()->setPixmap(LoadBitmapResource(212));
 
     m_yes = new QPushButton(QStringLiteral("&Yes"), this);
+    SetDialogId(m_yes, YesId);
     m_yes->setGeometry(Units().Rect(82, 35, 28, 9));
     m_yes->setDefault(true);
     m_no = new QPushButton(QStringLiteral("&No"), this);
+    SetDialogId(m_no, NoId);
     m_no->setGeometry(Units().Rect(115, 35, 28, 9));
     connect(m_yes, &QPushButton::clicked, this, [this] { Finish(Answer::Yes); });
     connect(m_no, &QPushButton::clicked, this, [this] { Finish(Answer::No); });

@@ -12,6 +12,8 @@ class CQuestionDlg : public CPictureMessageDlg
 {
     Q_OBJECT
 public:
+    enum { YesId = 6, NoId = 7 };
+
     explicit CQuestionDlg(QWidget *parent = nullptr);
 
     void SetTitle(const QString &title);
@@ -19,9 +21,6 @@ public:
     QString Question() const;
     // The answer given; Closed until a button was pressed.
     Answer GivenAnswer() const { return m_answer; }
-
-    QPushButton *YesButton() const { return m_yes; }
-    QPushButton *NoButton() const { return m_no; }
 
     void reject() override;
 

@@ -1,4 +1,5 @@
 #include "app/FileIo.h"
+#include "support/ProgramStateGuard.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +13,7 @@ namespace
 class FileIoTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { FileIo::ClearFaults(); }
-    void TearDown() override { FileIo::ClearFaults(); }
+    ProgramStateGuard guard;
     TempDir dir;
 };
 

@@ -2,7 +2,7 @@
 
 #include "app/ProfileFile.h"
 #include "app/ReadStartupSettings.h"
-#include "app/SettingsValues.h"
+#include "state/SettingsValues.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,6 @@
 #include "app/MessageCatalogue.h"
 
 #include "app/Msg.h"
-#include "app/SettingsValues.h"
 
 #include <gtest/gtest.h>
 
@@ -70,18 +69,6 @@ TEST(MessageCatalogue, NamedEntriesGiveTheirTexts)
     for (const auto &[entry, text] : cases)
         EXPECT_EQ(GetMessageText(0, entry), text) << entry;
     EXPECT_EQ(Msg::SmartDisplay + 1, MessageCount);
-}
-
-TEST(MessageCatalogue, SingleArgumentFormFollowsTheProgramWideLanguage)
-{
-    const int saved = Settings.Language;
-    for (int language = 0; language < LanguageCount + 2; ++language) {
-        Settings.Language = language;
-        for (int index : {0, 6, 88, 164})
-            EXPECT_EQ(GetMessageText(index), GetMessageText(language, index))
-                << "language " << language << ", entry " << index;
-    }
-    Settings.Language = saved;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "app/ProfileFile.h"
 #include "app/FileIo.h"
+#include "support/ProgramStateGuard.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -106,7 +107,7 @@ TEST(ProfileFileParseInt, ReadsSignedDecimalLikeTheProfileFunctions)
 class ProfileFileTest : public ::testing::Test
 {
 protected:
-    void TearDown() override { FileIo::ClearFaults(); }
+    ProgramStateGuard guard;
     TempDir dir;
     std::filesystem::path path = dir / "Stridon2.INI";
     ProfileFile file{path};

@@ -1,9 +1,9 @@
 #include "app/ReadStartupSettings.h"
 #include "app/ProfileFile.h"
 #include "app/SettingsSchema.h"
-#include "app/SettingsValues.h"
-#include "archive/SummaryMissions.h"
-#include "device/DeviceState.h"
+#include "state/DeviceState.h"
+#include "state/SettingsValues.h"
+#include "state/SummaryMissions.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "app/StartUp.h"
-#include "app/UpdateReady.h"
+#include "state/UpdateReady.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

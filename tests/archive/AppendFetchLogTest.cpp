@@ -3,10 +3,11 @@
 #include "app/FileIo.h"
 #include "app/MessageCatalogue.h"
 #include "app/ProfileFile.h"
-#include "app/SettingsValues.h"
 #include "archive/ActivityMeasures.h"
-#include "archive/SummaryMissions.h"
 #include "platform/Clock.h"
+#include "state/SettingsValues.h"
+#include "state/SummaryMissions.h"
+#include "support/ProgramStateGuard.h"
 #include "support/TempDir.h"
 
 #include <clocale>
@@ -64,7 +65,6 @@ class FetchLog : public ::testing::Test
 protected:
     void SetUp() override
     {
-        FileIo::ClearFaults();
         clock.Tick = 100000;
         clock.Time = 1433325600; // 2015-06-03 10:00:00 UTC
         settings.StepSize = 70;
@@ -79,7 +79,7 @@ protected:
         sources.LastAttempt = &lastAttempt;
         sources.Text = EnglishLabel;
     }
-    void TearDown() override { FileIo::ClearFaults(); }
+    ProgramStateGuard guard;
 
     std::string TimeText() const
     {

@@ -2,11 +2,12 @@
 
 #include "app/FileIo.h"
 #include "app/ProfileFile.h"
-#include "app/SettingsValues.h"
 #include "archive/ImportContext.h"
 #include "archive/MonthBuffer.h"
 #include "archive/StepArchive.h"
-#include "archive/SummaryMissions.h"
+#include "state/SettingsValues.h"
+#include "state/SummaryMissions.h"
+#include "support/ProgramStateGuard.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -38,9 +39,7 @@ protected:
     {
         std::filesystem::create_directories(work);
         std::filesystem::create_directories(drive);
-        FileIo::ClearFaults();
     }
-    ~ImportFixture() override { FileIo::ClearFaults(); }
 
     ImportContext Context()
     {
@@ -64,6 +63,7 @@ protected:
         return buffer.Cell(day, minute);
     }
 
+    ProgramStateGuard guard;
     TempDir dir;
     std::filesystem::path work;
     std::filesystem::path drive;

@@ -1,5 +1,6 @@
 #include "archive/StepArchive.h"
 #include "app/FileIo.h"
+#include "support/ProgramStateGuard.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@ namespace
 class StepArchiveTest : public ::testing::Test
 {
 protected:
-    void TearDown() override { FileIo::ClearFaults(); }
+    ProgramStateGuard guard;
 
     // Bytes of a month file whose cell i holds (i % 1000) + 1.
     static std::string Pattern(std::size_t bytes)

@@ -1,4 +1,4 @@
-#include "device/DeviceSettingsRecord.h"
+#include "state/DeviceSettingsRecord.h"
 
 #include <gtest/gtest.h>
 

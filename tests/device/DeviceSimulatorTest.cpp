@@ -5,6 +5,7 @@
 #include "device/StatusRead.h"
 #include "platform/Clock.h"
 #include "platform/sim/firmware/DeviceMemory.h"
+#include "support/ProgramStateGuard.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@ protected:
         clock.Tick = 0x00C0FFEE;
         Clock::Install(&clock);
     }
-    void TearDown() override { Clock::Install(nullptr); }
+    ProgramStateGuard guard;
 
     SimulatedDevice Add(std::string name, char drive, char variant, bool holds = true)
     {
@@ -122,7 +123,7 @@ TEST_F(SimulatorTest, StatusReadMeasuresTheDrift)
     device.VariantLetter = 'A';
     device.ManualFineTune = 0;
     DeviceSettingsRecord record;
-    EXPECT_TRUE(StatusRead(sim, device, record, nullptr));
+    EXPECT_TRUE(StatusRead(sim, device, record, 0, nullptr));
     EXPECT_EQ(record.TAdjSuggested, 2);
     EXPECT_EQ(record.TAdj, 2);
     // Factory settings of a device that never received a block.
@@ -187,7 +188,7 @@ TEST_F(SimulatorTest, WrittenBlockComesBackInTheStatusAnswer)
     device.ManualFineTune = 1;
     DeviceSettingsRecord back;
     clock.Time += 60;
-    EXPECT_TRUE(StatusRead(sim, device, back, nullptr));
+    EXPECT_TRUE(StatusRead(sim, device, back, 0, nullptr));
     EXPECT_EQ(back.Message(), "Keep walking");
     EXPECT_EQ(back.UPic[0], 0x3C);
     EXPECT_EQ(back.UPic[1], 0x7E);
@@ -327,14 +328,14 @@ TEST_P(SimulatorFaults, EveryFailureIsNoValidAnswer)
     ASSERT_NE(device.DeviceHandle, InvalidDeviceHandle);
     DeviceSettingsRecord record;
     bool shown = false;
-    EXPECT_FALSE(StatusRead(sim, device, record, [&](const auto &) { shown = true; }));
+    EXPECT_FALSE(StatusRead(sim, device, record, 0, [&](const auto &) { shown = true; }));
     EXPECT_FALSE(shown);
     EXPECT_EQ(record.Sped, 4);
     ASSERT_FALSE(sim.Log().empty());
     EXPECT_EQ(sim.Log().back().Result, GetParam().Result);
     device.CurrentDrive = 'E';
     record.Sped = 8;
-    EXPECT_FALSE(ClockCheck(sim, device, record).has_value());
+    EXPECT_FALSE(ClockCheck(sim, device, record, 0).has_value());
     EXPECT_EQ(record.Sped, 4);
 
     DeviceBlock r;
@@ -449,7 +450,7 @@ TEST_F(SimulatorTest, ClockCheckSendsNoChallengeAndLoadsItsFields)
     DeviceSettingsRecord record;
     record.Sped = 8;
     record.Fahrenheit = 1;
-    const auto result = ClockCheck(sim, device, record);
+    const auto result = ClockCheck(sim, device, record, 0);
     ASSERT_TRUE(result);
     EXPECT_EQ(result->Comparison.DifferenceText, "      -40 sec /   2 days");
     EXPECT_EQ(record.TAdjSuggested, 3 + 20);
@@ -462,6 +463,6 @@ TEST_F(SimulatorTest, ClockCheckSendsNoChallengeAndLoadsItsFields)
 
     device.CurrentDrive = 0;
     record.Sped = 8;
-    EXPECT_FALSE(ClockCheck(sim, device, record));
+    EXPECT_FALSE(ClockCheck(sim, device, record, 0));
     EXPECT_EQ(record.Sped, 4);
 }

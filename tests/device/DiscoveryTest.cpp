@@ -1,17 +1,19 @@
 // Device discovery: the drive and disk tests, the search, dropping the device and both
 // device-change handlers, against a scripted transport and drive set.
 #include "app/MessageCatalogue.h"
+#include "app/Msg.h"
 #include "app/ProfileFile.h"
 #include "app/ShellHooks.h"
 #include "device/DeviceChange.h"
-#include "device/DeviceSettingsRecord.h"
-#include "device/DeviceState.h"
 #include "device/ForgetDevice.h"
 #include "device/ScanForDevice.h"
 #include "device/TestDrive.h"
 #include "platform/DiskInterfaces.h"
 #include "platform/ScsiTransport.h"
 #include "platform/Volumes.h"
+#include "state/DeviceSettingsRecord.h"
+#include "state/DeviceState.h"
+#include "support/ProgramStateGuard.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +30,7 @@ namespace
 {
 
 // An inquiry answer with text from byte 8 on; holds data unless told otherwise.
-std::vector<uint8_t> Answer(const char *text, bool holdsData = true)
+std::vector<uint8_t> InquiryAnswer(const char *text, bool holdsData = true)
 {
     std::vector<uint8_t> answer(36, 0);
     std::memcpy(answer.data() + 8, text, std::min<size_t>(std::strlen(text), 28));
@@ -135,22 +137,24 @@ class Discovery : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Shell = ShellHooks();
-        Shell.StatusLine = [this](std::u16string_view t) { Texts.emplace_back(t); };
-        Shell.DeviceLabel = [this](std::u16string_view t) { Label = std::u16string(t); };
-        Shell.DataChanged = [this] { Messages.push_back("data"); };
-        Shell.SettingsChanged = [this] { Messages.push_back("settings"); };
+        ShellHooks hooks;
+        hooks.StatusLine = [this](std::u16string_view t) { Texts.emplace_back(t); };
+        hooks.DeviceLabel = [this](std::u16string_view t) { Label = std::u16string(t); };
+        hooks.DataChanged = [this] { Messages.push_back("data"); };
+        hooks.SettingsChanged = [this] { Messages.push_back("settings"); };
+        ShellHooks::Install(hooks);
         link.State = &state;
         link.Record = &record;
         link.Transport = &transport;
         link.Drives = &volumes;
         link.Disks = &disks;
         link.SettingsFile = &settingsFile;
+        link.Settings = &settings;
         link.StartCollection = [this] { Runs.push_back(state.CurrentDrive); };
     }
-    void TearDown() override { Shell = ShellHooks(); }
-
+    ProgramStateGuard guard;
     TempDir dir;
+    SettingsValues settings;
     DeviceState state;
     DeviceSettingsRecord record;
     ScriptedTransport transport;
@@ -213,7 +217,7 @@ TEST_F(Discovery, FileTestsOfARemovableDrive)
 TEST_F(Discovery, VendorDeviceByItsInquiryAnswer)
 {
     volumes.Add('F');
-    transport.Answers["F"] = Answer("Vazav Q7E0000001");
+    transport.Answers["F"] = InquiryAnswer("Vazav Q7E0000001");
     EXPECT_TRUE(TestDrive(link, 'F'));
     EXPECT_TRUE(state.VendorDevice);
     EXPECT_EQ(state.VariantLetter, 'E');
@@ -228,7 +232,7 @@ TEST_F(Discovery, VendorDeviceByItsInquiryAnswer)
 
     // Testing again unlocks and closes the old handle before opening a new one.
     const int first = state.DeviceHandle;
-    transport.Answers["F"] = Answer("Vazav Q7P0000001", false);
+    transport.Answers["F"] = InquiryAnswer("Vazav Q7P0000001", false);
     EXPECT_TRUE(TestDrive(link, 'F'));
     EXPECT_EQ(transport.Unlocks, 1);
     EXPECT_FALSE(transport.Open.count(first));
@@ -240,7 +244,7 @@ TEST_F(Discovery, OtherModelCodeFallsBackToTheFileTests)
 {
     volumes.Add('E');
     dir.Write("E/20150527.txt", "8:00~8:10 500\n");
-    transport.Answers["E"] = Answer("Vazav Q8E0000001");
+    transport.Answers["E"] = InquiryAnswer("Vazav Q8E0000001");
     EXPECT_TRUE(TestDrive(link, 'E'));
     EXPECT_FALSE(state.VendorDevice);
     EXPECT_EQ(state.DisplayMode, 0);
@@ -261,7 +265,7 @@ TEST_F(Discovery, VendorDeviceWhoseVolumeCannotBeOpenedIsNotTheDevice)
             return ++Calls == 2 ? InvalidDeviceHandle : ScriptedTransport::OpenVolume(letter);
         }
     } refusing;
-    refusing.Answers["E"] = Answer("Vazav Q7E0000001");
+    refusing.Answers["E"] = InquiryAnswer("Vazav Q7E0000001");
     link.Transport = &refusing;
     state.DisplayMode = 0;
     EXPECT_FALSE(TestDrive(link, 'E'));
@@ -274,7 +278,7 @@ TEST_F(Discovery, VendorDeviceWhoseVolumeCannotBeOpenedIsNotTheDevice)
 TEST_F(Discovery, FixedDriveIsNeverTested)
 {
     dir.Write("C/20150527.txt", "x");
-    transport.Answers["C"] = Answer("Vazav Q7E0000001");
+    transport.Answers["C"] = InquiryAnswer("Vazav Q7E0000001");
     state.VariantLetter = 'X';
     EXPECT_FALSE(TestDrive(link, 'C'));
     EXPECT_EQ(state.VariantLetter, 0);
@@ -303,7 +307,7 @@ TEST_F(Discovery, ScanWithoutDeviceShowsNotFound)
     EXPECT_EQ(state.CurrentDrive, 0);
     EXPECT_FALSE(state.VendorDevice);
     EXPECT_FALSE(state.DeviceHoldsData);
-    EXPECT_EQ(Label, GetMessageText(77));
+    EXPECT_EQ(Label, GetMessageText(0, Msg::NoDevice));
     EXPECT_TRUE(Runs.empty());
     EXPECT_TRUE(Texts.empty());
 }
@@ -311,8 +315,8 @@ TEST_F(Discovery, ScanWithoutDeviceShowsNotFound)
 TEST_F(Discovery, DeviceWithoutDriveLetterThroughItsDiskPath)
 {
     disks.List = {"/dev/sdc", "/dev/sdd"};
-    transport.Answers["/dev/sdc"] = Answer("SanDisk Cruzer");
-    transport.Answers["/dev/sdd"] = Answer("Vazav Q7P0000001");
+    transport.Answers["/dev/sdc"] = InquiryAnswer("SanDisk Cruzer");
+    transport.Answers["/dev/sdd"] = InquiryAnswer("Vazav Q7P0000001");
     ScanForDevice(link);
     EXPECT_EQ(state.CurrentDrive, '*');
     EXPECT_TRUE(state.VendorDevice);
@@ -333,7 +337,7 @@ TEST_F(Discovery, DiskPathThatCannotBeOpenedAfterAMatch)
             return ++Calls == 2 ? InvalidDeviceHandle : ScriptedTransport::OpenDevicePath(path);
         }
     } refusing;
-    refusing.Answers["/dev/sdd"] = Answer("Vazav Q7P0000001");
+    refusing.Answers["/dev/sdd"] = InquiryAnswer("Vazav Q7P0000001");
     link.Transport = &refusing;
     EXPECT_FALSE(TestDiskInterface(link, "/dev/sdd"));
     EXPECT_FALSE(state.VendorDevice);
@@ -354,7 +358,7 @@ TEST_F(Discovery, RefusedAccessIsShownWhenNothingIsFound)
 TEST_F(Discovery, ForgetDeviceDropsEverything)
 {
     volumes.Add('E');
-    transport.Answers["E"] = Answer("Vazav Q7E0000001");
+    transport.Answers["E"] = InquiryAnswer("Vazav Q7E0000001");
     ASSERT_TRUE(TestDrive(link, 'E'));
     state.CurrentDrive = 'E';
     state.CollectingDrive = 'E';
@@ -389,7 +393,7 @@ TEST_F(Discovery, ArrivalTestsEachNewLetterAndCollects)
 TEST_F(Discovery, RemovalOfTheDeviceDropsIt)
 {
     volumes.Add('E');
-    transport.Answers["E"] = Answer("Vazav Q7E0000001");
+    transport.Answers["E"] = InquiryAnswer("Vazav Q7E0000001");
     ScanForDevice(link);
     ASSERT_EQ(state.CurrentDrive, 'E');
     volumes.Removable.erase('E');
@@ -399,7 +403,7 @@ TEST_F(Discovery, RemovalOfTheDeviceDropsIt)
     EXPECT_EQ(state.CurrentDrive, 0);
     EXPECT_TRUE(state.DeviceSeen);
     EXPECT_TRUE(transport.Open.empty());
-    EXPECT_EQ(Label, GetMessageText(77));
+    EXPECT_EQ(Label, GetMessageText(0, Msg::NoDevice));
     EXPECT_EQ(Messages, std::vector<std::string>{"data"});
 }
 
@@ -430,13 +434,13 @@ TEST_F(Discovery, GeneralHandlerDropsAVanishedLetter)
     EXPECT_TRUE(state.DeviceSeen);
     EXPECT_TRUE(Runs.empty());
     EXPECT_EQ(Messages, std::vector<std::string>{"data"});
-    EXPECT_EQ(Label, GetMessageText(77));
+    EXPECT_EQ(Label, GetMessageText(0, Msg::NoDevice));
 }
 
 TEST_F(Discovery, GeneralHandlerDropsAndFindsADeviceWithoutLetterAgain)
 {
     disks.List = {"/dev/sdd"};
-    transport.Answers["/dev/sdd"] = Answer("Vazav Q7P0000001");
+    transport.Answers["/dev/sdd"] = InquiryAnswer("Vazav Q7P0000001");
     ScanForDevice(link);
     const int first = state.DeviceHandle;
     OnDeviceChange(link, {HotplugEvent::Other, 0});
@@ -463,7 +467,7 @@ TEST_F(Discovery, FactoryModeLeavesNotificationsAlone)
 TEST_F(Discovery, SearchDuringARunLeavesTheRunsHandleAndWaits)
 {
     disks.List = {"/dev/sdd"};
-    transport.Answers["/dev/sdd"] = Answer("Vazav Q7P0000001");
+    transport.Answers["/dev/sdd"] = InquiryAnswer("Vazav Q7P0000001");
     ScanForDevice(link);
     const int running = state.DeviceHandle;
     state.CollectionActive = true;

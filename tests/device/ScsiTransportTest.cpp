@@ -1,5 +1,6 @@
 #include "platform/ScsiTransport.h"
 #include "platform/Clock.h"
+#include "support/ProgramStateGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +87,7 @@ protected:
         clock.Tick = 0x11223344;
         Clock::Install(&clock);
     }
-    void TearDown() override { Clock::Install(nullptr); }
+    ProgramStateGuard guard;
     FakeClock clock;
 };
 

@@ -1,7 +1,8 @@
 #include "device/StatusRead.h"
-#include "app/SettingsValues.h"
 #include "device/CommandBlock.h"
 #include "platform/Clock.h"
+#include "state/SettingsValues.h"
+#include "support/ProgramStateGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -52,8 +53,7 @@ protected:
         std::memcpy(transport.Answer.data() + 24, set, 6);
         transport.Answer[31] = 5;
     }
-    void TearDown() override { Clock::Install(nullptr); }
-
+    ProgramStateGuard guard;
     FakeClock clock;
     CannedTransport transport;
     DeviceState device;
@@ -86,7 +86,7 @@ TEST_F(StatusReadTest, LoadsRecordAndSuggestsFineTune)
 
     std::u16string shown;
     int shownCount = 0;
-    EXPECT_TRUE(StatusRead(transport, device, record, [&](const std::u16string &text) {
+    EXPECT_TRUE(StatusRead(transport, device, record, 0, [&](const std::u16string &text) {
         shown = text;
         ++shownCount;
     }));
@@ -129,7 +129,7 @@ TEST_F(StatusReadTest, LoadsRecordAndSuggestsFineTune)
 TEST_F(StatusReadTest, ManualModeKeepsDeviceFineTune)
 {
     device.ManualFineTune = 1;
-    EXPECT_TRUE(StatusRead(transport, device, record, nullptr));
+    EXPECT_TRUE(StatusRead(transport, device, record, 0, nullptr));
     EXPECT_EQ(record.TAdj, 5);
     EXPECT_EQ(record.TAdjSuggested, 2);
 }
@@ -137,7 +137,7 @@ TEST_F(StatusReadTest, ManualModeKeepsDeviceFineTune)
 TEST_F(StatusReadTest, UnterminatedMessageIsCutAt36)
 {
     std::memset(transport.Answer.data() + 48, 'Z', 37);
-    EXPECT_TRUE(StatusRead(transport, device, record, nullptr));
+    EXPECT_TRUE(StatusRead(transport, device, record, 0, nullptr));
     EXPECT_EQ(record.Message(), std::string(36, 'Z'));
     EXPECT_EQ(record.UStr[36], 0);
 }
@@ -149,7 +149,7 @@ TEST_F(StatusReadTest, NoMagicLeavesResetRecord)
     record.AlarmOn = 1;
     record.Fahrenheit = 1;
     bool shown = false;
-    EXPECT_FALSE(StatusRead(transport, device, record, [&](const auto &) { shown = true; }));
+    EXPECT_FALSE(StatusRead(transport, device, record, 0, [&](const auto &) { shown = true; }));
     EXPECT_FALSE(shown);
     EXPECT_EQ(record.Sped, 4);
     EXPECT_EQ(record.AlarmOn, 0);
@@ -160,7 +160,7 @@ TEST_F(StatusReadTest, NoMagicLeavesResetRecord)
 TEST_F(StatusReadTest, InvalidHandleSendsNothing)
 {
     device.DeviceHandle = InvalidDeviceHandle;
-    EXPECT_FALSE(StatusRead(transport, device, record, nullptr));
+    EXPECT_FALSE(StatusRead(transport, device, record, 0, nullptr));
     EXPECT_EQ(transport.Calls, 0);
     EXPECT_EQ(record.Sped, 4);
 }
@@ -189,15 +189,18 @@ TEST_F(StatusReadTest, ClockCheckLoadsOnlyItsFields)
     EXPECT_TRUE(HasStatusMagic(a));
 }
 
-TEST_F(StatusReadTest, ClockMessageFromTheCatalogue)
+TEST_F(StatusReadTest, ClockMessageFromTheCatalogueInTheGivenLanguage)
 {
-    const int language = Settings.Language;
-    Settings.Language = 0;
     std::u16string shown;
-    EXPECT_TRUE(
-        StatusRead(transport, device, record, [&](const std::u16string &text) { shown = text; }));
-    Settings.Language = language;
+    EXPECT_TRUE(StatusRead(transport, device, record, 0,
+                           [&](const std::u16string &text) { shown = text; }));
     EXPECT_EQ(shown, u"Driver E:\nModel:\tQ7A\n\nLast Update:\t2015-05-17 12:00:00\t\n\n"
                      u"Current Time:\t2015-05-27 12:00:00\nWatch Time:\t2015-05-27 12:00:30\n\n"
                      u"Difference:\t       30 sec /  10 days");
+    std::u16string german;
+    EXPECT_TRUE(StatusRead(transport, device, record, 3,
+                           [&](const std::u16string &text) { german = text; }));
+    EXPECT_NE(german, shown);
+    EXPECT_NE(german.find(u"2015-05-27 12:00:30"), std::u16string::npos);
+    EXPECT_EQ(german.find(u'%'), std::u16string::npos);
 }

@@ -3,26 +3,28 @@
 // fetch log, the marker file and the settings read, as the program runs them.
 #include "app/DialogService.h"
 #include "app/MessageCatalogue.h"
-#include "app/SettingsValues.h"
+#include "app/Msg.h"
 #include "app/ShellHooks.h"
 #include "app/WorkPaths.h"
 #include "archive/AppendFetchLog.h"
 #include "archive/MonthBuffer.h"
 #include "archive/StepArchive.h"
-#include "archive/SummaryMissions.h"
-#include "device/DeviceLink.h"
-#include "device/DeviceSettingsRecord.h"
-#include "device/DeviceState.h"
 #include "device/MarkerFile.h"
 #include "device/RunExternalTool.h"
 #include "platform/sim/PlatformLayer.h"
 #include "platform/sim/firmware/DeviceMemory.h"
 #include "platform/sim/firmware/DeviceSimulator.h"
 #include "platform/sim/firmware/SimulatedDevice.h"
+#include "state/DeviceSettingsRecord.h"
+#include "state/DeviceState.h"
+#include "state/SettingsValues.h"
+#include "state/SummaryMissions.h"
+#include "support/Controls.h"
+#include "support/ProgramStateGuard.h"
+#include "support/RecordingDesktop.h"
 #include "support/TempDir.h"
 #include "ui/CColorLabel.h"
 #include "ui/CMainDlg.h"
-#include "ui/DeviceServices.h"
 
 #include <gtest/gtest.h>
 
@@ -75,16 +77,13 @@ protected:
         Device = DeviceState();
         FetchLogLastAttempt = 0;
         ExternalToolLastStart = 0;
-        DialogService::Reset();
         DialogService::SetUnattended(true);
     }
     void TearDown() override
     {
         window.reset();
+        desktop.reset();
         layer.reset();
-        DialogService::SetUnattended(false);
-        DialogService::Reset();
-        ProgramDeviceLink().StartProgram = nullptr;
     }
 
     // The settings file as the user options page would have left it.
@@ -98,11 +97,8 @@ protected:
     void Open()
     {
         layer = PlatformLayer::Simulator(sim.Path());
-        InstallDeviceServices();
-        ProgramDeviceLink().StartProgram = [this](const std::string &path) {
-            Started.push_back(path);
-            return true;
-        };
+        // Programs are not really started: the desktop only records them.
+        desktop = std::make_unique<RecordingDesktop>();
         window = std::make_unique<CMainDlg>();
         window->WatchDevices(layer->Changes());
         window->show();
@@ -140,8 +136,14 @@ protected:
         return buffer;
     }
 
-    std::u16string StatusText() const { return window->StatusLine()->text().toStdU16String(); }
-    std::u16string LabelText() const { return window->DeviceLabel()->text().toStdU16String(); }
+    std::u16string StatusText() const
+    {
+        return FindControl<CColorLabel>(*window, CMainDlg::StatusLineId).text().toStdU16String();
+    }
+    std::u16string LabelText() const
+    {
+        return FindControl<CColorLabel>(*window, CMainDlg::DeviceLabelId).text().toStdU16String();
+    }
 
     std::vector<DialogRequest> Requests(DialogKind kind) const
     {
@@ -155,11 +157,12 @@ protected:
 
     DeviceSimulator &Firmware() { return static_cast<DeviceSimulator &>(layer->Commands()); }
 
+    ProgramStateGuard guard;
     TempDir work;
     TempDir sim;
     std::unique_ptr<PlatformLayer> layer;
+    std::unique_ptr<RecordingDesktop> desktop;
     std::unique_ptr<CMainDlg> window;
-    std::vector<std::string> Started;
 };
 
 } // namespace
@@ -168,7 +171,7 @@ TEST_F(CollectionRoad, FileDeviceWithAutoConfirmEndsInTheArchive)
 {
     Options("AutoConfirm=1\nFetchingLog=1\nExtraEXE=1\nExtraEXEFileName=/opt/tool/run\n");
     Open();
-    EXPECT_EQ(LabelText(), GetMessageText(77));
+    EXPECT_EQ(LabelText(), GetMessageText(0, Msg::NoDevice));
 
     sim.Write("drives/E/20150527.txt", TextDay);
     sim.Write("drives/E/20150528.PSO", BinaryDay());
@@ -200,7 +203,7 @@ TEST_F(CollectionRoad, FileDeviceWithAutoConfirmEndsInTheArchive)
     const std::string log = TempDir::Read(Paths.FetchLogPath);
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1);
     EXPECT_NE(log.find(":412 "), std::string::npos) << log;
-    EXPECT_EQ(Started, std::vector<std::string>{"/opt/tool/run"});
+    EXPECT_EQ(desktop->Started, std::vector<std::string>{"/opt/tool/run"});
 
     EXPECT_TRUE(Requests(DialogKind::Question).empty());
     EXPECT_EQ(DeviceSettings.Sped, 6); // CLOCK.TXT was read
@@ -225,7 +228,7 @@ TEST_F(CollectionRoad, AnsweringNoKeepsTheDayFilesButReadsTheClockFile)
 
     const auto questions = Requests(DialogKind::Question);
     ASSERT_EQ(questions.size(), 2u); // arrival handler, then the general handler's search
-    EXPECT_EQ(questions[0].Title, GetMessageText(21));
+    EXPECT_EQ(questions[0].Title, GetMessageText(0, Msg::DataCollection));
     EXPECT_NE(questions[0].Text.find(u"Disk-F"), std::u16string::npos);
     EXPECT_TRUE(fs::exists(sim / "drives/F/20150527.txt"));
     EXPECT_TRUE(fs::exists(sim / "drives/F/VUDEVAZO.DAT"));
@@ -289,11 +292,12 @@ TEST_F(CollectionRoad, DeviceWithoutDriveLetter)
     Options("AutoConfirm=1\n");
     Open();
     std::vector<std::u16string> texts;
-    const auto shown = Shell.StatusLine;
-    Shell.StatusLine = [&](std::u16string_view text) {
+    ShellHooks hooks = ShellHooks::Current();
+    hooks.StatusLine = [&texts, shown = hooks.StatusLine](std::u16string_view text) {
         texts.emplace_back(text);
         shown(text);
     };
+    ShellHooks::Install(hooks);
     const HourSteps hours[] = {Hour(2026, 11, 30, 0, {{3, 10}})};
     ASSERT_TRUE(PlugIn(VendorDevice("bare", 0, 'E'), hours));
 
@@ -305,7 +309,6 @@ TEST_F(CollectionRoad, DeviceWithoutDriveLetter)
     EXPECT_NE(std::find(texts.begin(), texts.end(), u" Collecting data from Disk-*:"), texts.end());
     EXPECT_NE(std::find(texts.begin(), texts.end(), u" >>> Collecting *: Complete <<<"),
               texts.end());
-    Shell.StatusLine = shown;
 }
 
 TEST_F(CollectionRoad, RemovalClearsTheDeviceAndTheLabel)
@@ -322,7 +325,7 @@ TEST_F(CollectionRoad, RemovalClearsTheDeviceAndTheLabel)
     EXPECT_FALSE(Device.VendorDevice);
     EXPECT_EQ(Device.DeviceHandle, InvalidDeviceHandle);
     EXPECT_EQ(Firmware().OpenHandleCount(), 0u);
-    EXPECT_EQ(LabelText(), GetMessageText(77));
+    EXPECT_EQ(LabelText(), GetMessageText(0, Msg::NoDevice));
     EXPECT_EQ(StatusText(), u" Remove Disk-E: done");
 }
 
@@ -341,7 +344,7 @@ TEST_F(CollectionRoad, DeviceVanishingMidTransferLosesNothing)
     fault.Command = SimCommand::ReadRecord;
     fault.After = 2;
     layer = PlatformLayer::Simulator(sim.Path()); // fresh firmware for the fault
-    InstallDeviceServices();
+    Desktop::Install(desktop.get());
     window->WatchDevices(layer->Changes());
     Firmware().InjectFault(fault);
     ASSERT_TRUE(PlugIn(device));
@@ -364,7 +367,7 @@ TEST_F(CollectionRoad, SecondDeviceDuringAQuestionIsCollectedAfterTheFirst)
     DialogService::SetUnattended(false);
     std::vector<char> asked; // the drive each question was about, in order
     bool plugged = false;
-    DialogService::SetPresenter([&](const DialogRequest &request) {
+    DialogService::Install([&](const DialogRequest &request) {
         DialogAnswer answer;
         if (request.Kind != DialogKind::Question)
             return answer;

@@ -1,5 +1,6 @@
 #include "platform/linux/LinuxScsiTransport.h"
 #include "platform/Clock.h"
+#include "support/ProgramStateGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +72,7 @@ protected:
         clock.Tick = 0x01020304;
         Clock::Install(&clock);
     }
-    void TearDown() override { Clock::Install(nullptr); }
+    ProgramStateGuard guard;
     FakeClock clock;
 };
 

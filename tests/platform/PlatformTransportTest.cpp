@@ -30,7 +30,7 @@ TEST(PlatformTransport, SimulatorAnswersThroughTheProgramWideTransport)
         EXPECT_EQ(identity->VariantLetter, 'E');
 
         // A disk without drive letter is reached by the path the disk list gives.
-        const auto paths = CurrentDiskInterfaces().Paths();
+        const auto paths = DiskInterfaces::Current().Paths();
         ASSERT_EQ(paths.size(), 1u);
         buffer.fill(0);
         EXPECT_EQ(ScsiTransport::Current().Inquiry(paths[0], buffer), 0);
@@ -41,7 +41,7 @@ TEST(PlatformTransport, SimulatorAnswersThroughTheProgramWideTransport)
 
         // The command path of a lettered drive opens the same device.
         const int handle =
-            ScsiTransport::Current().OpenDevicePath(CurrentVolumes().CommandPath('E'));
+            ScsiTransport::Current().OpenDevicePath(Volumes::Current().CommandPath('E'));
         EXPECT_NE(handle, InvalidDeviceHandle);
         ScsiTransport::Current().CloseHandle(handle);
     }

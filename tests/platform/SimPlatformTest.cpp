@@ -82,7 +82,7 @@ TEST(SimHotplug, PlugAndUnplugBecomeNotifications)
 {
     TempDir dir;
     auto layer = PlatformLayer::Simulator(dir.Path());
-    EXPECT_EQ(&CurrentVolumes(), &layer->Drives());
+    EXPECT_EQ(&Volumes::Current(), &layer->Drives());
     Recorder recorder;
     layer->Changes().Start(recorder.Handler());
 
@@ -129,7 +129,7 @@ TEST(PlatformLayer, EnvironmentPicksTheSimulator)
     EXPECT_TRUE(fs::is_directory(dir / "sim/drives"));
     EXPECT_TRUE(fs::is_directory(dir / "sim/devices"));
     layer.reset();
-    EXPECT_EQ(CurrentVolumes().LogicalDrives(), 0u); // uninstalled with it
+    EXPECT_EQ(Volumes::Current().LogicalDrives(), 0u); // uninstalled with it
 
     auto real = PlatformLayer::FromEnvironment();
     EXPECT_FALSE(real->Simulated());

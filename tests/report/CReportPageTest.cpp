@@ -3,11 +3,13 @@
 #include "app/DialogService.h"
 #include "app/MessageCatalogue.h"
 #include "app/ProfileFile.h"
-#include "app/SelectedDate.h"
-#include "app/SettingsValues.h"
 #include "app/WorkPaths.h"
 #include "archive/StepArchive.h"
-#include "device/DeviceState.h"
+#include "state/DeviceState.h"
+#include "state/SelectedDate.h"
+#include "state/SettingsValues.h"
+#include "support/Controls.h"
+#include "support/ProgramStateGuard.h"
 #include "support/TempDir.h"
 #include "ui/report/CCurveChart.h"
 #include "ui/report/CReportList.h"
@@ -59,6 +61,7 @@ MonthBuffer RealisticMonth(int days, uint32_t seed)
 }
 
 struct PageFixture : ::testing::Test {
+    ProgramStateGuard guard;
     TempDir dir;
     StepArchive archive{dir.Path()};
     std::unique_ptr<CReportPage> page;
@@ -72,16 +75,10 @@ struct PageFixture : ::testing::Test {
         Settings.Height = 175;
         Device = DeviceState{};
         SelectDate(2015, 5, 3);
-        DialogService::Reset();
         DialogService::SetUnattended(true);
     }
 
-    void TearDown() override
-    {
-        page.reset();
-        DialogService::Reset();
-        DialogService::SetUnattended(false);
-    }
+    void TearDown() override { page.reset(); }
 
     static void SelectDate(int year, int month, int day)
     {
@@ -114,7 +111,13 @@ struct PageFixture : ::testing::Test {
         QCoreApplication::processEvents();
     }
 
-    CReportList &List() { return *page->List(); }
+    CReportList &List() { return FindControl<CReportList>(*page, CReportPage::ListId); }
+    CCurveChart &Chart() { return FindControl<CCurveChart>(*page, CReportPage::CurveId); }
+    QRadioButton &ModeButton(int mode)
+    {
+        return FindControl<QRadioButton>(*page, CReportPage::MonthlyId + mode);
+    }
+    QPushButton &Button(int id) { return FindControl<QPushButton>(*page, id); }
 
     std::vector<QString> Column(int column)
     {
@@ -124,7 +127,7 @@ struct PageFixture : ::testing::Test {
         return out;
     }
 
-    void Click(int mode) { QTest::mouseClick(page->ModeButton(mode), Qt::LeftButton); }
+    void Click(int mode) { QTest::mouseClick(&ModeButton(mode), Qt::LeftButton); }
 
     int StoredMode() const
     {
@@ -143,14 +146,14 @@ TEST_F(PageFixture, OpensWithTheStoredModeAndItsColumns)
     Put(2015, 5, 9, 10, 0, {30});
     StoreMode("0");
     Open();
-    EXPECT_TRUE(page->ModeButton(0)->isChecked());
+    EXPECT_TRUE(ModeButton(0).isChecked());
     EXPECT_EQ(page->ReportMode(), 0);
-    EXPECT_FALSE(page->ModeButton(1)->isVisible());
-    EXPECT_FALSE(page->ModeButton(1)->isEnabled());
-    EXPECT_FALSE(page->SleepButton()->isVisible());
+    EXPECT_FALSE(ModeButton(1).isVisible());
+    EXPECT_FALSE(ModeButton(1).isEnabled());
+    EXPECT_FALSE(Button(CReportPage::SleepId).isVisible());
     EXPECT_TRUE(List().showGrid());
     ASSERT_EQ(List().GetColumnCount(), 7);
-    const QString km = QString::fromStdU16String(GetMessageText(142));
+    const QString km = QString::fromStdU16String(GetMessageText(0, 142));
     const QString heading = List().model()->headerData(4, Qt::Horizontal).toString();
     EXPECT_TRUE(heading.contains(km)) << heading.toStdString();
     EXPECT_FALSE(heading.contains("%s"));
@@ -163,7 +166,7 @@ TEST_F(PageFixture, OpensWithTheStoredModeAndItsColumns)
     // A language or unit change renews the headings.
     Settings.UnitMode = 1;
     page->SettingsChanged();
-    const QString mile = QString::fromStdU16String(GetMessageText(138));
+    const QString mile = QString::fromStdU16String(GetMessageText(0, 138));
     EXPECT_TRUE(List().model()->headerData(5, Qt::Horizontal).toString().contains(mile));
     EXPECT_EQ(List().GetColumnCount(), 7);
 }
@@ -174,7 +177,7 @@ TEST_F(PageFixture, AModeOutsideTheGroupBuildsADayReportWithNoRadioChecked)
     StoreMode("7");
     Open();
     for (int mode : {0, 1, 2})
-        EXPECT_FALSE(page->ModeButton(mode)->isChecked()) << mode;
+        EXPECT_FALSE(ModeButton(mode).isChecked()) << mode;
     EXPECT_EQ(Column(1), (std::vector<QString>{"2015/05/03 10:00 ~ 10:01"}));
     page->DataChanged();
     EXPECT_EQ(Column(1), (std::vector<QString>{"2015/05/03 10:00 ~ 10:01"}));
@@ -226,13 +229,13 @@ TEST_F(PageFixture, DeletingAMonthRowAsksAndClearsTheWholeDay)
     EXPECT_EQ(List().GetItemCount(), 3);
     ASSERT_EQ(DialogService::Log().size(), 1u);
     const DialogRequest asked = DialogService::Log()[0];
-    EXPECT_EQ(asked.Text, u"Item-2, " + GetMessageText(80));
+    EXPECT_EQ(asked.Text, u"Item-2, " + GetMessageText(0, 80));
     EXPECT_EQ(asked.Style & MessageButtonMask, MessageYesNo);
     EXPECT_TRUE(asked.Style & MessageTopMost);
 
     List().selectRow(1);
     DialogService::PreAnswer(Answer::Yes);
-    QTest::mouseClick(page->DeleteButton(), Qt::LeftButton);
+    QTest::mouseClick(&Button(CReportPage::DeleteId), Qt::LeftButton);
     EXPECT_EQ(Column(1), (std::vector<QString>{"2015/05/03", "2015/05/05"}));
     MonthBuffer stored;
     ASSERT_TRUE(archive.ReadMonth(2015, 5, stored));
@@ -338,7 +341,7 @@ TEST_F(PageFixture, MinuteDevicesDrawBarsDownToZero)
     std::vector<int> counts(30, 100);
     Put(2015, 5, 3, 12, 0, counts); // 3000 steps from 12:00 to 12:29
     Open();
-    CCurveChart &chart = *page->Chart();
+    CCurveChart &chart = Chart();
     const QImage plot = chart.PlotLayer();
     const QRect frame = chart.PlotRect();
     // Left axis at the ceiling of the largest moving-hour sum (3000 -> 4000).
@@ -368,7 +371,7 @@ TEST_F(PageFixture, AResizedPageDrawsItsCurveAgainAtTheNewSize)
     Put(2015, 5, 3, 12, 0, {80, 80, 80});
     Open();
     auto lineAtNoon = [this] {
-        const CCurveChart &chart = *page->Chart();
+        const CCurveChart &chart = Chart();
         const QImage plot = chart.PlotLayer();
         int found = 0;
         for (int y = 0; y < plot.height(); ++y)
@@ -378,7 +381,7 @@ TEST_F(PageFixture, AResizedPageDrawsItsCurveAgainAtTheNewSize)
     ASSERT_GT(lineAtNoon(), 0);
     page->resize(1000, 640);
     QCoreApplication::processEvents();
-    const CCurveChart &chart = *page->Chart();
+    const CCurveChart &chart = Chart();
     EXPECT_EQ(chart.PlotLayer().size(), chart.contentsRect().size());
     EXPECT_GT(chart.width(), 900);
     EXPECT_GT(lineAtNoon(), 0);
@@ -397,7 +400,7 @@ TEST_F(PageFixture, ScreenshotsOfTheThreeReports)
     ASSERT_GT(List().GetItemCount(), 20);
     // The curve stays inside the frame: nothing of the line colour above the plot top.
     auto curveAboveFrame = [this] {
-        const CCurveChart &chart = *page->Chart();
+        const CCurveChart &chart = Chart();
         const QImage plot = chart.PlotLayer();
         for (int y = 0; y < chart.PlotRect().top(); ++y)
             for (int x = 0; x < plot.width(); ++x)

@@ -1,22 +1,19 @@
 // The device settings record takes its start values when the main window opens.
 #include "app/ProfileFile.h"
-#include "app/SettingsValues.h"
 #include "app/WorkPaths.h"
-#include "device/DeviceSettingsRecord.h"
-#include "device/DeviceState.h"
 #include "platform/Clock.h"
+#include "state/DeviceSettingsRecord.h"
+#include "state/DeviceState.h"
+#include "state/SettingsValues.h"
+#include "support/ProgramStateGuard.h"
 #include "support/TempDir.h"
 #include "ui/CMainDlg.h"
-#include "ui/CPageTabCtrl.h"
 
 #include <gtest/gtest.h>
 
 TEST(DeviceStartValues, MainWindowAppliesTheLastWrittenHourModeAndFineTune)
 {
-    const SettingsValues savedSettings = Settings;
-    const DeviceState savedDevice = Device;
-    const WorkPaths savedPaths = Paths;
-    const DeviceSettingsRecord savedRecord = DeviceSettings;
+    const ProgramStateGuard guard;
     TempDir folder;
     Paths = MakeWorkPaths(folder.Path());
     FakeClock clock;
@@ -36,10 +33,4 @@ TEST(DeviceStartValues, MainWindowAppliesTheLastWrittenHourModeAndFineTune)
         EXPECT_EQ(DeviceSettings.LedPowerFromHour, 8);
         EXPECT_EQ(DeviceSettings.LedPowerToHour, 18);
     }
-    Clock::Install(nullptr);
-    CPageTabCtrl::SetPageFactory(nullptr);
-    Settings = savedSettings;
-    Device = savedDevice;
-    Paths = savedPaths;
-    DeviceSettings = savedRecord;
 }

@@ -1,5 +1,7 @@
 // The question and notice dialogs and the dialog service with its test answers.
 #include "app/DialogService.h"
+#include "support/Controls.h"
+#include "support/ProgramStateGuard.h"
 #include "ui/CDialogPresenter.h"
 #include "ui/CNoticeDlg.h"
 #include "ui/CQuestionDlg.h"
@@ -9,26 +11,41 @@
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace
 {
 
-// Runs the real windows; the hook answers them once their modal loop runs.
+// Acts on the next modal dialog once its modal loop runs, as a user would.
+void WhenShown(std::function<void(QDialog *)> act)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, act = std::move(act)] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        act(dialog);
+    });
+    timer->start();
+}
+
+QPushButton *Button(QDialog *dialog, int id)
+{
+    return &FindControl<QPushButton>(*dialog, id);
+}
+
+// Runs the real windows.
 struct RealDialogs : ::testing::Test {
     RealDialogs()
     {
-        DialogService::Reset();
         DialogService::SetUnattended(false);
         CDialogPresenter::Install();
     }
-    ~RealDialogs() override
-    {
-        CDialogPresenter::SetShownHook(nullptr);
-        DialogService::SetPresenter(nullptr);
-        DialogService::SetUnattended(true);
-        DialogService::Reset();
-    }
+    ProgramStateGuard guard;
 };
 
 TEST_F(RealDialogs, QuestionAnswersYesNoOrClosed)
@@ -46,16 +63,16 @@ TEST_F(RealDialogs, QuestionAnswersYesNoOrClosed)
         QString seenTitle, seenQuestion;
         bool onTop = false;
         const std::string action = c.action;
-        CDialogPresenter::SetShownHook([&](QDialog *dialog) {
+        WhenShown([&](QDialog *dialog) {
             auto *question = qobject_cast<CQuestionDlg *>(dialog);
             ASSERT_NE(question, nullptr);
             seenTitle = question->windowTitle();
             seenQuestion = question->Question();
             onTop = question->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
             if (action == "yes")
-                QTest::mouseClick(question->YesButton(), Qt::LeftButton);
+                QTest::mouseClick(Button(question, CQuestionDlg::YesId), Qt::LeftButton);
             else if (action == "no")
-                QTest::mouseClick(question->NoButton(), Qt::LeftButton);
+                QTest::mouseClick(Button(question, CQuestionDlg::NoId), Qt::LeftButton);
             else if (action == "escape")
                 QTest::keyClick(question, Qt::Key_Escape);
             else if (action == "enter")
@@ -79,12 +96,12 @@ TEST_F(RealDialogs, NoticeShowsThePictureOfItsKind)
     for (auto [kind, picture] : {std::pair{1, 178}, std::pair{2, 179}, std::pair{0, 178}}) {
         int seenPicture = 0;
         QString seenNotice;
-        CDialogPresenter::SetShownHook([&](QDialog *dialog) {
+        WhenShown([&](QDialog *dialog) {
             auto *notice = qobject_cast<CNoticeDlg *>(dialog);
             ASSERT_NE(notice, nullptr);
-            seenPicture = notice->PictureId();
+            seenPicture = notice->PictureResource();
             seenNotice = notice->Notice();
-            QTest::mouseClick(notice->OkButton(), Qt::LeftButton);
+            QTest::mouseClick(Button(notice, CNoticeDlg::OkId), Qt::LeftButton);
         });
         DialogService::Notice(u"You had completed the mission-B", kind);
         EXPECT_EQ(seenPicture, picture) << kind;
@@ -107,7 +124,7 @@ TEST_F(RealDialogs, MessageBoxesMapTheirButtons)
     };
     for (const Case &c : cases) {
         QString seenText, seenCaption;
-        CDialogPresenter::SetShownHook([&](QDialog *dialog) {
+        WhenShown([&](QDialog *dialog) {
             auto *box = qobject_cast<QMessageBox *>(dialog);
             ASSERT_NE(box, nullptr);
             seenText = box->text();
@@ -124,9 +141,9 @@ TEST_F(RealDialogs, MessageBoxesMapTheirButtons)
 TEST_F(RealDialogs, QuestionFromAnotherThreadIsShownOnTheUserInterfaceThread)
 {
     QThread *shownOn = nullptr;
-    CDialogPresenter::SetShownHook([&](QDialog *dialog) {
+    WhenShown([&](QDialog *dialog) {
         shownOn = QThread::currentThread();
-        QTest::mouseClick(qobject_cast<CQuestionDlg *>(dialog)->YesButton(), Qt::LeftButton);
+        QTest::mouseClick(Button(dialog, CQuestionDlg::YesId), Qt::LeftButton);
     });
     Answer answer = Answer::Closed;
     QThread *worker = QThread::create([&] {
@@ -144,7 +161,7 @@ TEST_F(RealDialogs, QuestionFromAnotherThreadIsShownOnTheUserInterfaceThread)
 
 TEST(DialogService, QueuedAnswersAreTakenInOrderAndLogged)
 {
-    DialogService::Reset();
+    const ProgramStateGuard guard;
     DialogService::PreAnswer(Answer::No);
     DialogService::PreAnswer(Answer::Yes);
     DialogService::PreAnswer(Answer::Ok, "/tmp/tool");
@@ -159,12 +176,11 @@ TEST(DialogService, QueuedAnswersAreTakenInOrderAndLogged)
     EXPECT_EQ(log[1].Kind, DialogKind::Message);
     EXPECT_EQ(log[1].Style, MessageYesNo);
     EXPECT_EQ(log[2].Kind, DialogKind::OpenFile);
-    DialogService::Reset();
 }
 
 TEST(DialogService, UnattendedRequestsGetTheDefaultAnswerWithoutAWindow)
 {
-    DialogService::Reset();
+    const ProgramStateGuard guard;
     ASSERT_TRUE(DialogService::Unattended()); // set by the test entry
     CDialogPresenter::Install();
     EXPECT_EQ(DialogService::Question(u"T", u"Q"), Answer::Closed);
@@ -175,8 +191,6 @@ TEST(DialogService, UnattendedRequestsGetTheDefaultAnswerWithoutAWindow)
     DialogService::Notice(u"N", 2);
     EXPECT_EQ(DialogService::Log().size(), 6u);
     EXPECT_EQ(DialogService::Log()[5].PictureKind, 2);
-    DialogService::SetPresenter(nullptr);
-    DialogService::Reset();
 }
 
 TEST(QuestionDlg, EscapeAndCloseCountAsClosedNotYes)

@@ -1,17 +1,21 @@
 // The main window: start-up, title and device label, clock, first device search,
 // calendar, picture button and the links the device code uses.
-#include "app/AppConstants.h"
 #include "app/MessageCatalogue.h"
 #include "app/ProfileFile.h"
-#include "app/SelectedDate.h"
-#include "app/SettingsValues.h"
 #include "app/ShellHooks.h"
 #include "app/WorkPaths.h"
 #include "archive/MonthBuffer.h"
 #include "archive/StepArchive.h"
-#include "device/DeviceSettingsRecord.h"
-#include "device/DeviceState.h"
 #include "platform/Clock.h"
+#include "platform/Volumes.h"
+#include "state/AppConstants.h"
+#include "state/DeviceSettingsRecord.h"
+#include "state/DeviceState.h"
+#include "state/SelectedDate.h"
+#include "state/SettingsValues.h"
+#include "support/Controls.h"
+#include "support/ProgramStateGuard.h"
+#include "support/RecordingDesktop.h"
 #include "support/TempDir.h"
 #include "ui/CColorLabel.h"
 #include "ui/CHoverButton2.h"
@@ -20,7 +24,6 @@
 #include "ui/CPageTabCtrl.h"
 #include "ui/CPercentBar.h"
 #include "ui/RecordingPage.h"
-#include "ui/ShellWindows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -36,31 +39,59 @@ auto &Delivered = RecordingPage::Delivered;
 
 QString Text(int index)
 {
-    return QString::fromStdU16String(GetMessageText(index));
+    return QString::fromStdU16String(GetMessageText(Settings.Language, index));
 }
+
+// The controls of the main window, found by their dialog ids.
+CPageTabCtrl &TabHost(const CMainDlg &window)
+{
+    return FindControl<CPageTabCtrl>(window, CMainDlg::TabHostId);
+}
+QTabBar &TabBar(const CMainDlg &window)
+{
+    return *TabHost(window).findChild<QTabBar *>();
+}
+CColorLabel &Label(const CMainDlg &window, int id)
+{
+    return FindControl<CColorLabel>(window, id);
+}
+CMonthCalendar &Calendar(const CMainDlg &window)
+{
+    return FindControl<CMonthCalendar>(window, CMainDlg::CalendarId);
+}
+CHoverButton2 &PictureButton(const CMainDlg &window)
+{
+    return FindControl<CHoverButton2>(window, CMainDlg::PictureButtonId);
+}
+CPercentBar &ProgressBar(const CMainDlg &window)
+{
+    return FindControl<CPercentBar>(window, CMainDlg::ProgressBarId);
+}
+
+// Drives that count how often the device search looked at them.
+class CountingVolumes : public Volumes
+{
+public:
+    uint32_t LogicalDrives() override
+    {
+        ++Looks;
+        return 0;
+    }
+    int DriveType(std::string_view) override { return DriveNoRootDir; }
+    std::filesystem::path RootPath(char) override { return {}; }
+    std::string CommandPath(char) override { return {}; }
+    int Looks = 0;
+};
 
 struct MainDlg : ::testing::Test {
     MainDlg()
     {
-        savedSettings = Settings;
-        savedDevice = Device;
-        savedPaths = Paths;
         Settings = SettingsValues{};
         Device = DeviceState{};
         Paths = MakeWorkPaths(folder.Path());
         clock.Time = 1433320200; // 2015-06-03 08:30 UTC
         Clock::Install(&clock);
         Delivered.clear();
-    }
-    ~MainDlg() override
-    {
-        Clock::Install(nullptr);
-        CPageTabCtrl::SetPageFactory(nullptr);
-        CMainDlg::SetUrlOpener(nullptr);
-        Shell.ScanForDevice = nullptr;
-        Settings = savedSettings;
-        Device = savedDevice;
-        Paths = savedPaths;
     }
     void CompleteProfile()
     {
@@ -74,40 +105,41 @@ struct MainDlg : ::testing::Test {
         ProfileFile(Paths.SettingsPath).WriteInt("Advance", "Language", language);
     }
 
+    ProgramStateGuard guard;
     TempDir folder;
     FakeClock clock;
-    SettingsValues savedSettings;
-    DeviceState savedDevice;
-    WorkPaths savedPaths;
+    RecordingDesktop desktop;
 };
 
 TEST_F(MainDlg, OpensOnTheReportPageWithACompleteProfile)
 {
     CompleteProfile();
     CMainDlg window;
-    EXPECT_EQ(window.TabHost()->Current(), 0);
+    EXPECT_EQ(TabHost(window).Current(), 0);
     EXPECT_EQ(Settings.Height, 175);
     EXPECT_EQ(Settings.Weight, 70000);
-    EXPECT_EQ(::MainWindow, &window);
-    EXPECT_EQ(::TabHost, window.TabHost());
-    EXPECT_EQ(::StatusLine, window.StatusLine());
-    EXPECT_EQ(::ProgressBar, window.ProgressBar());
+    // Every control carries its dialog id.
+    for (int id : {CMainDlg::StatusLineId, CMainDlg::DeviceLabelId, CMainDlg::ClockLabelId})
+        EXPECT_NO_THROW(Label(window, id)) << id;
+    EXPECT_NO_THROW(Calendar(window));
+    EXPECT_NO_THROW(PictureButton(window));
+    EXPECT_NO_THROW(ProgressBar(window));
 }
 
 TEST_F(MainDlg, OpensOnThePersonalInformationPageWithoutAProfile)
 {
     CMainDlg window;
-    EXPECT_EQ(window.TabHost()->Current(), 3);
-    EXPECT_EQ(window.TabHost()->TabBar()->currentIndex(), 3);
+    EXPECT_EQ(TabHost(window).Current(), 3);
+    EXPECT_EQ(TabBar(window).currentIndex(), 3);
 }
 
 TEST_F(MainDlg, TabsCarryTheirCatalogueCaptionsInOrder)
 {
     CMainDlg window;
     const int captions[] = {23, 24, 25, 26, 59, 99};
-    ASSERT_EQ(window.TabHost()->TabBar()->count(), 6);
+    ASSERT_EQ(TabBar(window).count(), 6);
     for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(window.TabHost()->TabBar()->tabText(i), Text(captions[i]));
+        EXPECT_EQ(TabBar(window).tabText(i), Text(captions[i]));
 }
 
 TEST_F(MainDlg, TitleAndDeviceLabelFollowTheDeviceAndLanguage)
@@ -128,14 +160,14 @@ TEST_F(MainDlg, TitleAndDeviceLabelFollowTheDeviceAndLanguage)
         CMainDlg window;
         ASSERT_EQ(Settings.Language, c.language);
         EXPECT_EQ(window.windowTitle(), QString::fromUtf8(c.title));
-        EXPECT_EQ(window.DeviceLabel()->text(), QString::fromUtf8(c.none));
+        EXPECT_EQ(Label(window, CMainDlg::DeviceLabelId).text(), QString::fromUtf8(c.none));
         Device.CurrentDrive = '*';
         window.SettingsChanged();
-        EXPECT_EQ(window.DeviceLabel()->text(), QString::fromUtf8(c.noLetter));
+        EXPECT_EQ(Label(window, CMainDlg::DeviceLabelId).text(), QString::fromUtf8(c.noLetter));
         Device.CurrentDrive = 'E';
         NotifyWindowSettingsChanged();
-        EXPECT_EQ(window.DeviceLabel()->text(), QString::fromUtf8(c.drive));
-        EXPECT_TRUE(window.DeviceLabel()->isVisibleTo(&window));
+        EXPECT_EQ(Label(window, CMainDlg::DeviceLabelId).text(), QString::fromUtf8(c.drive));
+        EXPECT_TRUE(Label(window, CMainDlg::DeviceLabelId).isVisibleTo(&window));
     }
 }
 
@@ -148,49 +180,48 @@ TEST_F(MainDlg, LanguageChangeRetitlesTheWindowAtOnce)
     window.SettingsChanged();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Q7 Stridon_2, Ver 1.012   2015/05/27"));
     EXPECT_NE(window.windowTitle(), english);
-    EXPECT_EQ(window.Calendar()->locale().language(), QLocale::French);
+    EXPECT_EQ(Calendar(window).locale().language(), QLocale::French);
 }
 
 TEST_F(MainDlg, ClockShowsTheTimeAtTheFirstTick)
 {
     CMainDlg window;
-    EXPECT_EQ(window.ClockLabel()->text(), QStringLiteral("00:00:00"));
+    EXPECT_EQ(Label(window, CMainDlg::ClockLabelId).text(), QStringLiteral("00:00:00"));
     const std::tm local = clock.LocalNow();
     const QString expected = QStringLiteral("%1:%2")
                                  .arg(local.tm_hour, 2, 10, QLatin1Char('0'))
                                  .arg(local.tm_min, 2, 10, QLatin1Char('0'));
     window.OnTimer(1);
-    EXPECT_EQ(window.ClockLabel()->text(), expected);
+    EXPECT_EQ(Label(window, CMainDlg::ClockLabelId).text(), expected);
     // Within the same minute the label is left alone.
-    window.ClockLabel()->setText(QStringLiteral("x"));
+    Label(window, CMainDlg::ClockLabelId).setText(QStringLiteral("x"));
     clock.Time += 20;
     window.OnTimer(1);
-    EXPECT_EQ(window.ClockLabel()->text(), QStringLiteral("x"));
+    EXPECT_EQ(Label(window, CMainDlg::ClockLabelId).text(), QStringLiteral("x"));
     clock.Time += 60;
     window.OnTimer(1);
-    EXPECT_NE(window.ClockLabel()->text(), QStringLiteral("x"));
+    EXPECT_NE(Label(window, CMainDlg::ClockLabelId).text(), QStringLiteral("x"));
 }
 
 TEST_F(MainDlg, FirstDeviceSearchRunsOnce)
 {
-    int searches = 0;
-    Shell.ScanForDevice = [&] { ++searches; };
+    CountingVolumes drives;
+    Volumes::Install(&drives);
     CMainDlg window;
     EXPECT_TRUE(window.FirstSearchPending());
-    EXPECT_EQ(searches, 0);
+    EXPECT_EQ(drives.Looks, 0);
     window.OnTimer(99);
-    EXPECT_EQ(searches, 1);
+    EXPECT_EQ(drives.Looks, 1);
     EXPECT_FALSE(window.FirstSearchPending());
+    EXPECT_EQ(Label(window, CMainDlg::DeviceLabelId).text(), Text(77));
 }
 
 TEST_F(MainDlg, CalendarPickTellsEveryPageTheDateAndNothingElse)
 {
     CompleteProfile();
-    CPageTabCtrl::SetPageFactory(
-        [](int index, QWidget *parent) { return new RecordingPage(index, parent); });
-    CMainDlg window;
+    CMainDlg window(nullptr, RecordingPages());
     Delivered.clear();
-    window.Calendar()->setSelectedDate(QDate(2015, 5, 31));
+    Calendar(window).setSelectedDate(QDate(2015, 5, 31));
     EXPECT_EQ(Delivered, EveryPage(Note::DateSelected));
     EXPECT_EQ(SelectedDate.Year, 2015);
     EXPECT_EQ(SelectedDate.Month, 5);
@@ -202,7 +233,7 @@ TEST_F(MainDlg, CalendarPickTellsEveryPageTheDateAndNothingElse)
 TEST_F(MainDlg, SelectedDateIsTodayAtStart)
 {
     CMainDlg window;
-    const QDate today = window.Calendar()->selectedDate();
+    const QDate today = Calendar(window).selectedDate();
     EXPECT_EQ(SelectedDate.Year, today.year());
     EXPECT_EQ(SelectedDate.Month, today.month());
     EXPECT_EQ(SelectedDate.Day, today.day());
@@ -213,22 +244,18 @@ TEST_F(MainDlg, PictureButtonOpensTheHomePageInTheChineseLanguagesOnly)
 {
     for (int language : {0, 1, 2, 3, 4, 5}) {
         SetLanguage(language);
-        std::vector<QUrl> opened;
-        CMainDlg::SetUrlOpener([&](const QUrl &url) {
-            opened.push_back(url);
-            return true;
-        });
+        desktop.Opened.clear();
         CMainDlg window;
         window.show();
-        QTest::mouseClick(window.PictureButton(), Qt::LeftButton);
+        QTest::mouseClick(&PictureButton(window), Qt::LeftButton);
         if (language == 1 || language == 2) {
-            ASSERT_EQ(opened.size(), 1u) << language;
-            EXPECT_EQ(opened[0], QUrl(QString::fromLatin1(CMainDlg::HomePageAddress)));
+            EXPECT_EQ(desktop.Opened, std::vector<std::string>{CMainDlg::HomePageAddress})
+                << language;
         } else {
-            EXPECT_TRUE(opened.empty()) << language;
+            EXPECT_TRUE(desktop.Opened.empty()) << language;
         }
         // The hand cursor is shown over the button in every language.
-        EXPECT_EQ(window.PictureButton()->cursor().shape(), Qt::PointingHandCursor);
+        EXPECT_EQ(PictureButton(window).cursor().shape(), Qt::PointingHandCursor);
     }
 }
 
@@ -254,24 +281,23 @@ TEST_F(MainDlg, StatusBarStartsHiddenWithoutText)
 {
     CMainDlg window;
     window.show();
-    EXPECT_FALSE(window.ProgressBar()->isVisible());
-    EXPECT_FALSE(window.ProgressBar()->ShowText());
-    EXPECT_EQ(window.ProgressBar()->Pos(), 0);
-    EXPECT_EQ(window.ProgressBar()->Upper(), 100);
+    EXPECT_FALSE(ProgressBar(window).isVisible());
+    EXPECT_FALSE(ProgressBar(window).ShowText());
+    EXPECT_EQ(ProgressBar(window).Pos(), 0);
+    EXPECT_EQ(ProgressBar(window).Upper(), 100);
 }
 
 TEST_F(MainDlg, DeviceCodeReachesTheWindowThroughTheShellHooks)
 {
     CompleteProfile();
-    CPageTabCtrl::SetPageFactory(
-        [](int index, QWidget *parent) { return new RecordingPage(index, parent); });
     {
-        CMainDlg window;
+        CMainDlg window(nullptr, RecordingPages());
         Delivered.clear();
         SetStatusLine(u" New coming Disk-E:");
-        EXPECT_EQ(window.StatusLine()->text(), QStringLiteral(" New coming Disk-E:"));
+        EXPECT_EQ(Label(window, CMainDlg::StatusLineId).text(),
+                  QStringLiteral(" New coming Disk-E:"));
         SetDeviceLabel(u"Q7 device");
-        EXPECT_EQ(window.DeviceLabel()->text(), QStringLiteral("Q7 device"));
+        EXPECT_EQ(Label(window, CMainDlg::DeviceLabelId).text(), QStringLiteral("Q7 device"));
         NotifyDataChanged();
         EXPECT_EQ(Delivered, EveryPage(Note::DataChanged));
         Delivered.clear();
@@ -279,14 +305,17 @@ TEST_F(MainDlg, DeviceCodeReachesTheWindowThroughTheShellHooks)
         EXPECT_EQ(Delivered, EveryPage(Note::SettingsChanged));
         Device.CurrentDrive = 'F';
         NotifyWindowSettingsChanged();
-        EXPECT_EQ(window.DeviceLabel()->text(), QStringLiteral("Q7 %1 (F:)").arg(Text(0)));
-        int changes = 0;
-        Shell.DeviceChange = [&](const HotplugEvent &change) {
-            changes += change.Event == HotplugEvent::Arrival && change.UnitMask == (1u << 4);
-        };
+        EXPECT_EQ(Label(window, CMainDlg::DeviceLabelId).text(),
+                  QStringLiteral("Q7 %1 (F:)").arg(Text(0)));
+        // A notification reaches device discovery: E is looked at, F is gone.
+        Delivered.clear();
         window.OnDeviceChange({HotplugEvent::Arrival, 1u << 4});
-        EXPECT_EQ(changes, 1);
-        Shell.DeviceChange = nullptr;
+        EXPECT_EQ(Label(window, CMainDlg::StatusLineId).text(),
+                  QStringLiteral(" New coming Disk-E:"));
+        EXPECT_EQ(Label(window, CMainDlg::DeviceLabelId).text(), Text(77));
+        EXPECT_EQ(Device.CurrentDrive, 0);
+        ASSERT_FALSE(Delivered.empty());
+        EXPECT_EQ(Delivered.front(), std::make_pair(0, Note::DataChanged));
         PumpMessages();
     }
     // Without the window the hooks do nothing.
@@ -296,8 +325,8 @@ TEST_F(MainDlg, DeviceCodeReachesTheWindowThroughTheShellHooks)
     NotifySettingsChanged();
     NotifyWindowSettingsChanged();
     EXPECT_TRUE(Delivered.empty());
-    EXPECT_EQ(::MainWindow, nullptr);
-    EXPECT_EQ(::StatusLine, nullptr);
+    EXPECT_FALSE(ShellHooks::Current().StatusLine);
+    EXPECT_FALSE(ShellHooks::Current().DataChanged);
 }
 
 struct Screenshots : MainDlg, ::testing::WithParamInterface<int> {
@@ -334,7 +363,7 @@ TEST_P(Screenshots, OfEveryPage)
     window.OnTimer(1);
     window.show();
     for (int page = 0; page < CPageTabCtrl::PageCount; ++page) {
-        window.TabHost()->SelectPage(page);
+        TabHost(window).SelectPage(page);
         QApplication::processEvents();
         const QImage shot = window.grab().toImage();
         ASSERT_EQ(shot.size(), window.size());

@@ -33,3 +33,9 @@ inline std::vector<std::pair<int, Note>> EveryPage(Note note)
         all.emplace_back(i, note);
     return all;
 }
+
+// Tab pages that record what they receive.
+inline CPageTabCtrl::PageFactory RecordingPages()
+{
+    return [](int index, QWidget *parent) { return new RecordingPage(index, parent); };
+}

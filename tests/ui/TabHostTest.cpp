@@ -1,9 +1,9 @@
 // The tab host: the start page, switching only on a click, and the page notifications.
-#include "app/SettingsValues.h"
+#include "state/SettingsValues.h"
+#include "support/ProgramStateGuard.h"
 #include "ui/CBitmapPage.h"
 #include "ui/CPageTabCtrl.h"
 #include "ui/RecordingPage.h"
-#include "ui/ShellWindows.h"
 
 #include <QTabBar>
 #include <QTest>
@@ -16,27 +16,27 @@ namespace
 
 auto &Delivered = RecordingPage::Delivered;
 
+QTabBar *TabBar(const CPageTabCtrl &host)
+{
+    return host.findChild<QTabBar *>();
+}
+
 struct TabHost : ::testing::Test {
     TabHost()
     {
         Delivered.clear();
-        saved = Settings;
         Settings.Height = 175;
         Settings.Weight = 70000;
         Settings.StepSize = 70;
-        CPageTabCtrl::SetPageFactory(
-            [](int index, QWidget *parent) { return new RecordingPage(index, parent); });
         window.resize(700, 500);
-        host = new CPageTabCtrl(&window);
+        MakeHost(RecordingPages());
+    }
+    void MakeHost(CPageTabCtrl::PageFactory pages)
+    {
+        delete host;
+        host = new CPageTabCtrl(&window, std::move(pages));
         host->setGeometry(10, 10, 600, 400);
         host->RetitleTabs();
-    }
-    ~TabHost() override
-    {
-        CPageTabCtrl::SetPageFactory(nullptr);
-        Settings = saved;
-        if (MainWindow == &window)
-            MainWindow = nullptr;
     }
     void Create()
     {
@@ -46,7 +46,7 @@ struct TabHost : ::testing::Test {
     }
     void ClickTab(int index)
     {
-        QTabBar *tabs = host->TabBar();
+        QTabBar *tabs = TabBar(*host);
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
     }
     int ShownPage() const
@@ -61,9 +61,9 @@ struct TabHost : ::testing::Test {
         return shown;
     }
 
-    SettingsValues saved;
+    ProgramStateGuard guard;
     QWidget window;
-    CPageTabCtrl *host;
+    CPageTabCtrl *host = nullptr;
 };
 
 TEST_F(TabHost, StartsOnTheProfilePageWhileTheProfileIsIncomplete)
@@ -80,18 +80,16 @@ TEST_F(TabHost, StartsOnTheProfilePageWhileTheProfileIsIncomplete)
         Settings.Weight = c.weight;
         Settings.StepSize = c.stepSize;
         QWidget parent;
-        CPageTabCtrl tabs(&parent);
+        CPageTabCtrl tabs(&parent, RecordingPages());
         tabs.resize(600, 400);
         tabs.RetitleTabs();
         tabs.CreatePages(0);
         parent.show();
         EXPECT_EQ(tabs.Current(), c.start) << c.height << " " << c.weight << " " << c.stepSize;
-        EXPECT_EQ(tabs.TabBar()->currentIndex(), c.start);
+        EXPECT_EQ(TabBar(tabs)->currentIndex(), c.start);
         for (int i = 0; i < CPageTabCtrl::PageCount; ++i)
             EXPECT_EQ(tabs.Page(i)->isVisible(), i == c.start) << i;
-        EXPECT_EQ(MainWindow, &parent);
     }
-    MainWindow = nullptr;
 }
 
 TEST_F(TabHost, AfterStartingOnTheProfileAClickOnTheFirstTabShowsTheReport)
@@ -118,9 +116,9 @@ TEST_F(TabHost, ClickOnATabShowsItsPage)
 TEST_F(TabHost, KeyboardMovesTheHighlightButNotThePage)
 {
     Create();
-    host->TabBar()->setFocus();
-    QTest::keyClick(host->TabBar(), Qt::Key_Right);
-    EXPECT_EQ(host->TabBar()->currentIndex(), 1);
+    TabBar(*host)->setFocus();
+    QTest::keyClick(TabBar(*host), Qt::Key_Right);
+    EXPECT_EQ(TabBar(*host)->currentIndex(), 1);
     EXPECT_EQ(host->Current(), 0);
     EXPECT_EQ(ShownPage(), 0);
 }
@@ -152,7 +150,7 @@ TEST_F(TabHost, SelectPageShowsThePageAndMovesTheTab)
     Create();
     host->SelectPage(5);
     EXPECT_EQ(ShownPage(), 5);
-    EXPECT_EQ(host->TabBar()->currentIndex(), 5);
+    EXPECT_EQ(TabBar(*host)->currentIndex(), 5);
     host->SelectPage(1);
     EXPECT_EQ(ShownPage(), 1);
     EXPECT_EQ(host->Current(), 1);
@@ -182,7 +180,7 @@ TEST_F(TabHost, NotificationsReachThePagesInIndexOrder)
 TEST_F(TabHost, PagesFillTheAreaUnderTheTabs)
 {
     Create();
-    const QRect tab0 = host->TabBar()->tabRect(0).translated(host->TabBar()->pos());
+    const QRect tab0 = TabBar(*host)->tabRect(0).translated(TabBar(*host)->pos());
     const int bottom = tab0.top() + tab0.height();
     const QRect expected(tab0.left(), bottom + 1, host->width() - tab0.left() - 1,
                          host->height() - bottom - 2);
@@ -219,7 +217,7 @@ CPageTabCtrl::PageFactory CountingFactory()
 TEST_F(TabHost, PagesNotShownAreMadeRightAfterTheFirstPaint)
 {
     PagesMade = 0;
-    CPageTabCtrl::SetPageFactory(CountingFactory());
+    MakeHost(CountingFactory());
     host->CreatePages(0);
     EXPECT_EQ(PagesMade, 1);
     EXPECT_EQ(host->findChildren<CBitmapPage *>().size(), 1);
@@ -253,8 +251,7 @@ TEST_F(TabHost, AnythingThatNeedsThePagesMakesThemAtOnce)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         PagesMade = 0;
-        CPageTabCtrl::SetPageFactory(CountingFactory());
-        CPageTabCtrl tabs(&window);
+        CPageTabCtrl tabs(&window, CountingFactory());
         tabs.setGeometry(10, 10, 600, 400);
         tabs.RetitleTabs();
         tabs.CreatePages(0);

@@ -2,6 +2,7 @@
 #include "app/FileIo.h"
 #include "app/StartDetached.h"
 #include "app/UpdateFiles.h"
+#include "support/ProgramStateGuard.h"
 #include "updater/UpdaterTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -30,13 +31,13 @@ public:
     }
     void TearDown() override
     {
-        FileIo::ClearFaults();
         unsetenv(UpdaterParentPidVariable);
         unsetenv(UpdaterProgramVariable);
     }
 
     std::string Log() const { return TempDir::Read(dir / "tmp/updater.log"); }
 
+    ProgramStateGuard guard;
     TempDir dir;
     std::filesystem::path program =
         (std::filesystem::create_directories(dir / "bin"),

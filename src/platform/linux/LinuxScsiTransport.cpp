@@ -75,7 +75,7 @@ int SgIoResult(const sg_io_hdr_t &header, PassThroughRequest &request)
 }
 
 LinuxScsiTransport::LinuxScsiTransport()
-    : LinuxScsiTransport([](char letter) { return CurrentVolumes().CommandPath(letter); },
+    : LinuxScsiTransport([](char letter) { return Volumes::Current().CommandPath(letter); },
                          SystemSgIo)
 {
 }

@@ -1,5 +1,6 @@
 #include "platform/sim/PlatformLayer.h"
 
+#include "platform/linux/LinuxDesktop.h"
 #include "platform/linux/LinuxHotplug.h"
 #include "platform/linux/LinuxScsiTransport.h"
 #include "platform/sim/SimHotplug.h"
@@ -48,18 +49,22 @@ std::unique_ptr<PlatformLayer> PlatformLayer::Linux()
 
 void PlatformLayer::Install()
 {
-    InstallVolumes(m_volumes.get());
-    InstallDiskInterfaces(m_disks.get());
+    m_desktop = std::make_unique<LinuxDesktop>();
+    Volumes::Install(m_volumes.get());
+    DiskInterfaces::Install(m_disks.get());
     ScsiTransport::Install(m_transport.get());
+    Desktop::Install(m_desktop.get());
 }
 
 PlatformLayer::~PlatformLayer()
 {
-    if (&CurrentVolumes() == m_volumes.get())
-        InstallVolumes(nullptr);
-    if (&CurrentDiskInterfaces() == m_disks.get())
-        InstallDiskInterfaces(nullptr);
-    if (&ScsiTransport::Current() == m_transport.get())
+    if (Volumes::Installed() == m_volumes.get())
+        Volumes::Install(nullptr);
+    if (DiskInterfaces::Installed() == m_disks.get())
+        DiskInterfaces::Install(nullptr);
+    if (ScsiTransport::Installed() == m_transport.get())
         ScsiTransport::Install(nullptr);
+    if (Desktop::Installed() == m_desktop.get())
+        Desktop::Install(nullptr);
     m_hotplug.reset(); // it watches the drives; goes first
 }

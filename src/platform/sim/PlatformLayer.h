@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Desktop.h"
 #include "platform/DiskInterfaces.h"
 #include "platform/Hotplug.h"
 #include "platform/ScsiTransport.h"
@@ -10,7 +11,8 @@
 
 // The operating-system services the program runs on: the real Linux ones, or the
 // device simulator when STRIDON_SIMULATOR names a folder. While it lives, its drives,
-// disks and device commands are the program-wide ones.
+// disks, device commands and desktop are the program-wide ones. The desktop (programs,
+// addresses, the system language) is the real one in both.
 class PlatformLayer
 {
 public:
@@ -31,6 +33,7 @@ public:
     DiskInterfaces &Disks() { return *m_disks; }
     Hotplug &Changes() { return *m_hotplug; }
     ScsiTransport &Commands() { return *m_transport; }
+    Desktop &Session() { return *m_desktop; }
 
 private:
     PlatformLayer() = default;
@@ -42,4 +45,5 @@ private:
     std::unique_ptr<DiskInterfaces> m_disks;
     std::unique_ptr<Hotplug> m_hotplug;
     std::unique_ptr<ScsiTransport> m_transport;
+    std::unique_ptr<Desktop> m_desktop;
 };

@@ -1,15 +1,16 @@
 #include "ui/report/CReportPage.h"
 
-#include "app/AppConstants.h"
 #include "app/DialogService.h"
-#include "app/MessageCatalogue.h"
 #include "app/Msg.h"
 #include "app/ProfileFile.h"
-#include "app/SelectedDate.h"
-#include "app/SettingsValues.h"
 #include "app/WorkPaths.h"
 #include "archive/StepArchive.h"
-#include "device/DeviceState.h"
+#include "state/AppConstants.h"
+#include "state/DeviceState.h"
+#include "state/SelectedDate.h"
+#include "state/SettingsValues.h"
+#include "ui/CatalogueText.h"
+#include "ui/DialogId.h"
 #include "ui/DialogUnits.h"
 #include "ui/report/CCurveChart.h"
 #include "ui/report/CReportList.h"
@@ -55,19 +56,14 @@ constexpr ColumnDesign Columns[] = {
 const QColor EvenRowColour(220, 200, 255);
 const QColor OddRowColour(220, 255, 200);
 
-QString Text(int index)
-{
-    return QString::fromStdU16String(GetMessageText(index));
-}
-
 QString ColumnHeading(const ColumnDesign &column)
 {
     if (column.text < 0)
         return QStringLiteral(" No");
-    QString heading = Text(column.text);
+    QString heading = CatalogueText(column.text);
     if (column.unitWord)
         heading.replace(QStringLiteral("%s"),
-                        Text(Settings.UnitMode == 0 ? Msg::KmUnit : Msg::MileUnit));
+                        CatalogueText(Settings.UnitMode == 0 ? Msg::KmUnit : Msg::MileUnit));
     return heading;
 }
 
@@ -85,11 +81,17 @@ CReportPage::CReportPage(QWidget *parent) : CBitmapPage(164, parent)
     SetDrawMode(2);
 
     m_list = new CReportList(this);
+    SetDialogId(m_list, ListId);
     m_monthly = new QRadioButton(this);
+    SetDialogId(m_monthly, MonthlyId);
     m_weekly = new QRadioButton(this);
+    SetDialogId(m_weekly, WeeklyId);
     m_daily = new QRadioButton(this);
+    SetDialogId(m_daily, DailyId);
     m_delete = new QPushButton(this);
+    SetDialogId(m_delete, DeleteId);
     m_sleep = new QPushButton(this);
+    SetDialogId(m_sleep, SleepId);
     m_modes = new QButtonGroup(this);
     m_modes->addButton(m_monthly, 0);
     m_modes->addButton(m_weekly, 1);
@@ -109,6 +111,7 @@ CReportPage::CReportPage(QWidget *parent) : CBitmapPage(164, parent)
     const int mode = ProfileFile(Paths.SettingsPath).ReadInt("Current", "ReportMode", 0);
     m_builder.ResetCache();
     m_chart = new CCurveChart;
+    SetDialogId(m_chart, CurveId);
     m_chart->Create(DesignRect(CurveRect), this);
     LayOut();
     connect(m_chart, &CCurveChart::LayersRemade, this, &CReportPage::DrawCurve);
@@ -117,11 +120,6 @@ CReportPage::CReportPage(QWidget *parent) : CBitmapPage(164, parent)
 }
 
 CReportPage::~CReportPage() = default;
-
-QRadioButton *CReportPage::ModeButton(int mode) const
-{
-    return qobject_cast<QRadioButton *>(m_modes->button(mode));
-}
 
 int CReportPage::ReportMode() const
 {
@@ -152,11 +150,11 @@ void CReportPage::DeleteColumns()
 
 void CReportPage::SetTexts()
 {
-    m_monthly->setText(Text(Msg::MonthReport));
-    m_weekly->setText(Text(Msg::WeekReport));
-    m_daily->setText(Text(Msg::DayReport));
-    m_delete->setText(Text(Msg::Delete));
-    m_sleep->setText(Text(Msg::SleepQuality));
+    m_monthly->setText(CatalogueText(Msg::MonthReport));
+    m_weekly->setText(CatalogueText(Msg::WeekReport));
+    m_daily->setText(CatalogueText(Msg::DayReport));
+    m_delete->setText(CatalogueText(Msg::Delete));
+    m_sleep->setText(CatalogueText(Msg::SleepQuality));
 }
 
 void CReportPage::DataChanged()
@@ -225,8 +223,8 @@ void CReportPage::FeedChart()
     const ReportChart &chart = m_builder.Chart();
     m_chart->SetYRanges(0, chart.LeftMax, 0, chart.RightMax, 0);
     m_chart->SetXRange(chart.XLower, chart.XUpper, chart.XLabelMode);
-    m_chart->SetYUnits(Text(Msg::Steps), Text(Msg::Calorie));
-    m_chart->SetXUnits(Text(chart.XUnitsText));
+    m_chart->SetYUnits(CatalogueText(Msg::Steps), CatalogueText(Msg::Calorie));
+    m_chart->SetXUnits(CatalogueText(chart.XUnitsText));
     m_chart->SetBackgroundColor(QColor(0, 0, 64));
     m_chart->SetGridColor(QColor(192, 192, 255));
     m_chart->SetLineColor(QColor(200, 50, 50), true);
@@ -261,7 +259,7 @@ void CReportPage::DeleteSelected()
         return;
     if (Settings.AutoConfirm == 0) {
         const QString question =
-            QStringLiteral("Item-%1, %2").arg(row + 1).arg(Text(Msg::ConfirmDelete));
+            QStringLiteral("Item-%1, %2").arg(row + 1).arg(CatalogueText(Msg::ConfirmDelete));
         const Answer answer = DialogService::Message(
             question.toStdU16String(), QString::fromUtf8(ProgramName).toStdU16String(),
             MessageYesNo | MessageTopMost);

@@ -18,6 +18,17 @@ class CReportPage : public CBitmapPage
 {
     Q_OBJECT
 public:
+    // Dialog ids of the controls (their object names).
+    enum ControlId {
+        CurveId = 1279,
+        ListId = 1269,
+        MonthlyId = 1284,
+        WeeklyId = 1285,
+        DailyId = 1286,
+        DeleteId = 112,
+        SleepId = 2006,
+    };
+
     explicit CReportPage(QWidget *parent = nullptr);
     ~CReportPage() override;
 
@@ -31,11 +42,6 @@ public:
     // What the Delete button does.
     void DeleteSelected();
 
-    CReportList *List() const { return m_list; }
-    CCurveChart *Chart() const { return m_chart; }
-    QRadioButton *ModeButton(int mode) const;
-    QPushButton *DeleteButton() const { return m_delete; }
-    QPushButton *SleepButton() const { return m_sleep; }
     // How often the report was built anew since the page opened.
     int BuildCount() const { return m_buildCount; }
 

@@ -1,7 +1,7 @@
 #include "platform/sim/firmware/DeviceSimulator.h"
 
-#include "app/AppConstants.h"
 #include "platform/Clock.h"
+#include "state/AppConstants.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SettingsValues.h"
+#include "state/SettingsValues.h"
 
 #include <array>
 #include <cstdint>

@@ -1,3 +1,3 @@
-#include "app/UpdateReady.h"
+#include "state/UpdateReady.h"
 
 std::atomic<bool> UpdateReady{false};

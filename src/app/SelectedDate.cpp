@@ -1,3 +1,0 @@
-#include "app/SelectedDate.h"
-
-CalendarTime SelectedDate;

@@ -1,3 +1,0 @@
-#include "app/SettingsValues.h"
-
-SettingsValues Settings;

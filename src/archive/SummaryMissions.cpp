@@ -1,3 +1,0 @@
-#include "archive/SummaryMissions.h"
-
-SummaryMissions Summary;

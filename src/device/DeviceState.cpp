@@ -1,3 +1,0 @@
-#include "device/DeviceState.h"
-
-DeviceState Device;

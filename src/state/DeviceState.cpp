@@ -1,0 +1,3 @@
+#include "state/DeviceState.h"
+
+DeviceState Device;

@@ -1,0 +1,3 @@
+#include "state/SelectedDate.h"
+
+CalendarTime SelectedDate;

@@ -1,0 +1,3 @@
+#include "state/SettingsValues.h"
+
+SettingsValues Settings;

@@ -1,0 +1,3 @@
+#include "state/SummaryMissions.h"
+
+SummaryMissions Summary;

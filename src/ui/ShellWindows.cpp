@@ -1,7 +1,0 @@
-#include "ui/ShellWindows.h"
-
-QWidget *MainWindow = nullptr;
-CPageTabCtrl *TabHost = nullptr;
-CColorLabel *StatusLine = nullptr;
-CColorLabel *DeviceLabel = nullptr;
-CPercentBar *ProgressBar = nullptr;
