@@ -1,10 +1,10 @@
 // A year of day files (365 binary and 365 text files of 20 periods each) imported from a
 // drive folder into an empty archive, against copying the same files into a local
 // folder, in the same run and on the same file system.
-#include "app/FileIo.h"
 #include "app/ProfileFile.h"
 #include "archive/ImportDayFiles.h"
 #include "archive/StepArchive.h"
+#include "platform/FileIo.h"
 #include "state/SettingsValues.h"
 #include "state/SummaryMissions.h"
 

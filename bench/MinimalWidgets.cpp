@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QLabel>
 
-#include "ui/MeasurementHooks.h"
+#include "MeasurementHooks.h"
 
 int main(int argc, char **argv)
 {

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the updater's check of a downloaded program, whole and cut
 // short by one byte; it must survive anything.
-#include "app/IsCompleteProgram.h"
+#include "updater/IsCompleteProgram.h"
 
 #include <cstddef>
 #include <cstdint>

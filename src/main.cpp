@@ -1,14 +1,15 @@
 // Stridon 2: the desktop companion of the Q7 wrist pedometer.
-#include "app/HandOverToUpdater.h"
 #include "app/StartUp.h"
 #include "app/WorkPaths.h"
-#include "platform/sim/PlatformLayer.h"
 #include "state/AppConstants.h"
 #include "state/SettingsValues.h"
 #include "state/UpdateReady.h"
 #include "ui/CMainDlg.h"
 #include "ui/DialogUnits.h"
-#include "ui/MeasurementHooks.h"
+#include "updater/HandOverToUpdater.h"
+
+#include "MeasurementHooks.h"
+#include "ProgramServices.h"
 
 #include <QApplication>
 
@@ -30,18 +31,18 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s: the current folder cannot be found.\n", ProgramName);
         return 1;
     }
-    const std::unique_ptr<PlatformLayer> platform = PlatformLayer::FromEnvironment();
+    const ProgramServices services;
 
     {
         // The main window runs modally; its end ends the program.
         CMainDlg window;
-        window.WatchDevices(platform->Changes());
+        window.WatchDevices(services.Platform().Changes());
         InstallMeasurementHooks(&window);
         window.exec();
     }
 
     HandOverToUpdater(
-        Paths, Settings.AutoUpgrade, UpdateReady,
+        Paths.WorkFolder, Settings.AutoUpgrade, UpdateReady,
         std::string_view(reinterpret_cast<const char *>(UpdaterImage), UpdaterImage_size));
     return 0;
 }

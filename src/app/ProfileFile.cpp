@@ -1,6 +1,6 @@
 #include "app/ProfileFile.h"
 
-#include "app/FileIo.h"
+#include "platform/FileIo.h"
 
 #include <cctype>
 #include <cerrno>

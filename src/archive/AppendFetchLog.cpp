@@ -1,11 +1,11 @@
 #include "archive/AppendFetchLog.h"
 
-#include "app/FileIo.h"
 #include "app/MessageCatalogue.h"
 #include "app/Msg.h"
 #include "app/ProfileFile.h"
 #include "archive/ActivityMeasures.h"
 #include "platform/Clock.h"
+#include "platform/FileIo.h"
 #include "state/SettingsValues.h"
 #include "state/SummaryMissions.h"
 

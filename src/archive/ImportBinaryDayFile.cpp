@@ -1,9 +1,9 @@
 #include "archive/ImportBinaryDayFile.h"
 
-#include "app/ReadWholeFile.h"
 #include "archive/DayFileFormat.h"
 #include "archive/ImportContext.h"
 #include "archive/MonthMerge.h"
+#include "platform/ReadWholeFile.h"
 
 bool ImportBinaryDayFile(const std::filesystem::path &localCopy, std::string_view dayFileName,
                          MonthMerge &merge, CounterDelta &delta)

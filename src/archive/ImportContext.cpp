@@ -1,10 +1,10 @@
 #include "archive/ImportContext.h"
 
-#include "app/FileIo.h"
 #include "app/MessageCatalogue.h"
 #include "app/Msg.h"
 #include "app/ProfileFile.h"
-#include "app/ReadWholeFile.h"
+#include "platform/FileIo.h"
+#include "platform/ReadWholeFile.h"
 #include "state/SettingsValues.h"
 #include "state/SummaryMissions.h"
 

@@ -1,12 +1,12 @@
 #include "archive/ImportDayFiles.h"
 
-#include "app/FileIo.h"
-#include "app/ReadWholeFile.h"
 #include "archive/DayFileFormat.h"
 #include "archive/ImportBinaryDayFile.h"
 #include "archive/ImportTextDayFile.h"
 #include "archive/MonthMerge.h"
 #include "archive/StepArchive.h"
+#include "platform/FileIo.h"
+#include "platform/ReadWholeFile.h"
 #include "state/SummaryMissions.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 #include "archive/ImportTextDayFile.h"
 
-#include "app/ReadWholeFile.h"
 #include "archive/CalendarDay.h"
 #include "archive/DayFileFormat.h"
 #include "archive/ImportContext.h"
 #include "archive/MonthMerge.h"
+#include "platform/ReadWholeFile.h"
 
 bool ImportTextDayFile(const std::filesystem::path &localCopy, std::string_view dayFileName,
                        MonthMerge &merge, CounterDelta &delta)

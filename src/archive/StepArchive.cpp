@@ -1,6 +1,6 @@
 #include "archive/StepArchive.h"
 
-#include "app/FileIo.h"
+#include "platform/FileIo.h"
 
 #include <cstdio>
 #include <system_error>

@@ -1,12 +1,12 @@
 #include "device/ClockFile.h"
 
-#include "app/FileIo.h"
 #include "app/ProfileFile.h"
-#include "app/ReadWholeFile.h"
 #include "app/SettingsSchema.h"
 #include "device/FindRootFile.h"
 #include "device/MarkerFile.h"
 #include "platform/Clock.h"
+#include "platform/FileIo.h"
+#include "platform/ReadWholeFile.h"
 #include "platform/Volumes.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "device/MarkerFile.h"
 
-#include "app/FileIo.h"
 #include "device/FindRootFile.h"
 #include "platform/FileAttributes.h"
+#include "platform/FileIo.h"
 
 #include <string>
 

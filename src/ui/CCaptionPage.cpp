@@ -1,7 +1,7 @@
 #include "ui/CCaptionPage.h"
 
-#include "ui/CColorLabel.h"
 #include "ui/CatalogueText.h"
+#include "ui/controls/CColorLabel.h"
 
 CCaptionPage::CCaptionPage(int templateId, int backgroundId, Msg::Id caption, QWidget *parent)
     : CBitmapPage(templateId, parent), m_captionIndex(caption)

@@ -18,16 +18,16 @@
 #include "state/SelectedDate.h"
 #include "state/SettingsValues.h"
 #include "state/SummaryMissions.h"
-#include "ui/CColorLabel.h"
-#include "ui/CDialogPresenter.h"
-#include "ui/CHoverButton2.h"
-#include "ui/CMonthCalendar.h"
-#include "ui/CPercentBar.h"
 #include "ui/CatalogueText.h"
 #include "ui/DialogId.h"
 #include "ui/DialogUnits.h"
 #include "ui/LoadBitmapResource.h"
 #include "ui/ProgramDeviceLink.h"
+#include "ui/controls/CColorLabel.h"
+#include "ui/controls/CHoverButton2.h"
+#include "ui/controls/CMonthCalendar.h"
+#include "ui/controls/CPercentBar.h"
+#include "ui/dialogs/CDialogPresenter.h"
 
 #include <QApplication>
 #include <QEvent>

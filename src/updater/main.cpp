@@ -1,7 +1,7 @@
 // The updater the program writes out and starts at exit. It runs in the program's
 // working folder, waits until the program has ended, and puts the downloaded new
 // version in its place (see InstallUpdate).
-#include "app/InstallUpdate.h"
+#include "updater/InstallUpdate.h"
 
 #include <system_error>
 

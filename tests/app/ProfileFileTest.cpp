@@ -1,5 +1,5 @@
 #include "app/ProfileFile.h"
-#include "app/FileIo.h"
+#include "platform/FileIo.h"
 #include "support/ProgramStateGuard.h"
 #include "support/TempDir.h"
 

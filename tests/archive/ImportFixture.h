@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/FileIo.h"
 #include "app/ProfileFile.h"
 #include "archive/ImportContext.h"
 #include "archive/MonthBuffer.h"
 #include "archive/StepArchive.h"
+#include "platform/FileIo.h"
 #include "state/SettingsValues.h"
 #include "state/SummaryMissions.h"
 #include "support/ProgramStateGuard.h"

@@ -1,5 +1,5 @@
 #include "archive/StepArchive.h"
-#include "app/FileIo.h"
+#include "platform/FileIo.h"
 #include "support/ProgramStateGuard.h"
 #include "support/TempDir.h"
 

@@ -1,8 +1,8 @@
 #include "device/ClockFile.h"
-#include "app/FileIo.h"
 #include "app/ProfileFile.h"
 #include "device/MarkerFile.h"
 #include "platform/Clock.h"
+#include "platform/FileIo.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

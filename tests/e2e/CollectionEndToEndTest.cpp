@@ -11,7 +11,7 @@
 #include "archive/StepArchive.h"
 #include "device/MarkerFile.h"
 #include "device/RunExternalTool.h"
-#include "platform/sim/PlatformLayer.h"
+#include "platform/PlatformLayer.h"
 #include "platform/sim/firmware/DeviceMemory.h"
 #include "platform/sim/firmware/DeviceSimulator.h"
 #include "platform/sim/firmware/SimulatedDevice.h"
@@ -23,8 +23,8 @@
 #include "support/ProgramStateGuard.h"
 #include "support/RecordingDesktop.h"
 #include "support/TempDir.h"
-#include "ui/CColorLabel.h"
 #include "ui/CMainDlg.h"
+#include "ui/controls/CColorLabel.h"
 
 #include <gtest/gtest.h>
 

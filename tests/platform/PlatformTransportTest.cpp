@@ -1,7 +1,7 @@
 // The platform layer installs the device commands along with drives and disks.
 #include "device/InquiryMatch.h"
+#include "platform/PlatformLayer.h"
 #include "platform/Volumes.h"
-#include "platform/sim/PlatformLayer.h"
 #include "platform/sim/firmware/SimulatedDevice.h"
 #include "support/TempDir.h"
 

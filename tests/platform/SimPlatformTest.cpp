@@ -1,5 +1,5 @@
 // The simulator's drives, disks and plug notifications on a temporary folder.
-#include "platform/sim/PlatformLayer.h"
+#include "platform/PlatformLayer.h"
 #include "platform/sim/SimHotplug.h"
 #include "support/TempDir.h"
 

@@ -1,11 +1,11 @@
 #include "support/ProgramStateGuard.h"
 
-#include "app/FileIo.h"
 #include "archive/AppendFetchLog.h"
 #include "device/RunExternalTool.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/DiskInterfaces.h"
+#include "platform/FileIo.h"
 #include "platform/ScsiTransport.h"
 #include "platform/Volumes.h"
 #include "state/UpdateReady.h"

@@ -17,13 +17,13 @@
 #include "support/ProgramStateGuard.h"
 #include "support/RecordingDesktop.h"
 #include "support/TempDir.h"
-#include "ui/CColorLabel.h"
-#include "ui/CHoverButton2.h"
 #include "ui/CMainDlg.h"
-#include "ui/CMonthCalendar.h"
 #include "ui/CPageTabCtrl.h"
-#include "ui/CPercentBar.h"
 #include "ui/RecordingPage.h"
+#include "ui/controls/CColorLabel.h"
+#include "ui/controls/CHoverButton2.h"
+#include "ui/controls/CMonthCalendar.h"
+#include "ui/controls/CPercentBar.h"
 
 #include <QApplication>
 #include <QDir>

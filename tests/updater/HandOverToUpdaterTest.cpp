@@ -1,6 +1,6 @@
-#include "app/HandOverToUpdater.h"
-#include "app/StartDetached.h"
-#include "app/UpdateFiles.h"
+#include "updater/HandOverToUpdater.h"
+#include "updater/StartDetached.h"
+#include "updater/UpdateFiles.h"
 #include "updater/UpdaterTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ class HandOverTest : public ::testing::Test
 {
 protected:
     TempDir dir;
-    WorkPaths paths = MakeWorkPaths(dir.Path());
+    std::filesystem::path work = dir.Path();
     std::filesystem::path updater = dir / UpdaterFileName;
 };
 
@@ -27,7 +27,7 @@ TEST_F(HandOverTest, NothingHappensUnlessADownloadIsReadyAndUpgradesAreOn)
         int autoUpgrade;
     } cases[] = {{false, 1}, {true, 0}, {false, 0}};
     for (const auto &c : cases) {
-        EXPECT_EQ(HandOverToUpdater(paths, c.autoUpgrade, c.ready, "image"), HandOver::NotWanted);
+        EXPECT_EQ(HandOverToUpdater(work, c.autoUpgrade, c.ready, "image"), HandOver::NotWanted);
         EXPECT_FALSE(std::filesystem::exists(dir / "tmp")) << c.ready << c.autoUpgrade;
     }
 }
@@ -35,7 +35,7 @@ TEST_F(HandOverTest, NothingHappensUnlessADownloadIsReadyAndUpgradesAreOn)
 TEST_F(HandOverTest, UnwritableUpdaterStartsNothing)
 {
     dir.Write("tmp", "a file where the folder belongs");
-    EXPECT_EQ(HandOverToUpdater(paths, 1, true, "image"), HandOver::WriteFailed);
+    EXPECT_EQ(HandOverToUpdater(work, 1, true, "image"), HandOver::WriteFailed);
     EXPECT_EQ(TempDir::Read(dir / "tmp"), "a file where the folder belongs");
 }
 
@@ -46,7 +46,7 @@ TEST_F(HandOverTest, WritesTheWholeImageOverAnOlderOneAndStartsIt)
     const std::string image = "#!/bin/sh\necho \"$STRIDON_UPDATER_PARENT_PID "
                               "$STRIDON_UPDATER_PROGRAM $(pwd)\" > started.txt\n";
     int pid = 0;
-    ASSERT_EQ(HandOverToUpdater(paths, 1, true, image, &pid), HandOver::Started);
+    ASSERT_EQ(HandOverToUpdater(work, 1, true, image, &pid), HandOver::Started);
     EXPECT_EQ(TempDir::Read(updater), image);
     EXPECT_TRUE(Executable(updater));
     int status = 0;
@@ -59,7 +59,7 @@ TEST_F(HandOverTest, WritesTheWholeImageOverAnOlderOneAndStartsIt)
 
 TEST_F(HandOverTest, UpdaterThatCannotStartIsReported)
 {
-    EXPECT_EQ(HandOverToUpdater(paths, 1, true, "not a program"), HandOver::StartFailed);
+    EXPECT_EQ(HandOverToUpdater(work, 1, true, "not a program"), HandOver::StartFailed);
     EXPECT_EQ(TempDir::Read(updater), "not a program");
 }
 

@@ -1,8 +1,8 @@
-#include "app/InstallUpdate.h"
-#include "app/FileIo.h"
-#include "app/StartDetached.h"
-#include "app/UpdateFiles.h"
+#include "updater/InstallUpdate.h"
+#include "platform/FileIo.h"
 #include "support/ProgramStateGuard.h"
+#include "updater/StartDetached.h"
+#include "updater/UpdateFiles.h"
 #include "updater/UpdaterTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app/IsCompleteProgram.h"
+#include "updater/IsCompleteProgram.h"
 #include "updater/UpdaterTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,7 @@
 // current folder. Given the path of the updater, the old one ends like the real
 // program: it hands over to the updater, then lingers a little before it ends, so the
 // test sees the updater wait for it.
-#include "app/HandOverToUpdater.h"
-#include "app/WorkPaths.h"
+#include "updater/HandOverToUpdater.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -33,8 +32,7 @@ int main(int argc, char **argv)
 
     std::ifstream in(argv[1], std::ios::binary);
     const std::string image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const WorkPaths paths = MakeWorkPaths(std::filesystem::current_path());
-    const HandOver result = HandOverToUpdater(paths, 1, true, image);
+    const HandOver result = HandOverToUpdater(std::filesystem::current_path(), 1, true, image);
     Note(std::string(STANDIN_LABEL) + (result == HandOver::Started ? " handed over" : " failed"));
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     Note(std::string(STANDIN_LABEL) + " ends");

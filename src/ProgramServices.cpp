@@ -1,0 +1,5 @@
+#include "ProgramServices.h"
+
+ProgramServices::ProgramServices() : m_platform(PlatformLayer::FromEnvironment()) {}
+
+ProgramServices::~ProgramServices() = default;

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/PlatformLayer.h"
+
+#include <memory>
+
+// What the running program is wired to before its main window opens: the platform
+// layer, the real Linux one or the simulator that STRIDON_SIMULATOR names. Undone when
+// it ends.
+class ProgramServices
+{
+public:
+    ProgramServices();
+    ~ProgramServices();
+    ProgramServices(const ProgramServices &) = delete;
+    ProgramServices &operator=(const ProgramServices &) = delete;
+
+    PlatformLayer &Platform() const { return *m_platform; }
+
+private:
+    std::unique_ptr<PlatformLayer> m_platform;
+};

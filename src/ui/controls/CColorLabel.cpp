@@ -1,0 +1,121 @@
+#include "ui/controls/CColorLabel.h"
+
+#include "ui/DialogUnits.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPalette>
+
+CColorLabel::CColorLabel(QWidget *parent) : CColorLabel(QString(), parent) {}
+
+CColorLabel::CColorLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
+{
+    m_textColor = palette().color(QPalette::ButtonText);
+    m_font = font();
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAutoFillBackground(false);
+}
+
+void CColorLabel::Redraw(bool redraw)
+{
+    if (redraw)
+        repaint();
+    else
+        update();
+}
+
+void CColorLabel::SetBold(bool bold, bool redraw)
+{
+    m_bold = bold;
+    m_font.setWeight(bold ? QFont::Bold : QFont::Normal);
+    Redraw(redraw);
+}
+
+void CColorLabel::SetFontFace(const QString &face, int points, bool redraw)
+{
+    QFont font = face.isEmpty() ? m_font : QFont(face.left(31));
+    const int dpi = logicalDpiY() > 0 ? logicalDpiY() : 96;
+    font.setPixelSize(qMax(1, MulDiv(points, dpi, 72)));
+    font.setWeight(m_bold ? QFont::Bold : QFont::Normal);
+    m_font = font;
+    Redraw(redraw);
+}
+
+void CColorLabel::SetFontFrom(const QFont &font, bool redraw)
+{
+    m_font = font;
+    m_font.setWeight(m_bold ? QFont::Bold : QFont::Normal);
+    Redraw(redraw);
+}
+
+void CColorLabel::SetLabelColor(const QColor &color, bool redraw)
+{
+    m_textColor = color;
+    Redraw(redraw);
+}
+
+void CColorLabel::SetTextOffset(int x, int y, bool redraw)
+{
+    m_offsetX = x;
+    m_offsetY = y;
+    Redraw(redraw);
+}
+
+void CColorLabel::ShowText(const QString &text)
+{
+    hide();
+    setText(text);
+    show();
+}
+
+QRect CColorLabel::TextRect() const
+{
+    return rect().translated(m_offsetX, m_offsetY);
+}
+
+int CColorLabel::TextFlags() const
+{
+    int flags = 0;
+    const Qt::Alignment align = alignment();
+    if (align & Qt::AlignHCenter)
+        flags |= Qt::AlignHCenter;
+    else if (align & Qt::AlignRight)
+        flags |= Qt::AlignRight;
+    else
+        flags |= Qt::AlignLeft;
+    if (wordWrap())
+        flags |= Qt::AlignTop | Qt::TextWordWrap;
+    else
+        flags |= Qt::AlignVCenter | Qt::TextSingleLine;
+    return flags;
+}
+
+QFont CColorLabel::PaintFont() const
+{
+    if (!m_fitToWidth || wordWrap())
+        return m_font;
+    const int available = TextRect().width() - 4; // a little air at both ends
+    // Measure the font as the painter will resolve it against the widget's own font.
+    QFont font = m_font.resolve(QWidget::font());
+    int pixels = QFontInfo(font).pixelSize();
+    for (int tries = 0; tries < 40 && pixels > 8; ++tries) {
+        const int needed = QFontMetrics(font).horizontalAdvance(text());
+        if (needed <= available)
+            break;
+        pixels = qMax(8, qMin(pixels - 1, pixels * available / qMax(1, needed)));
+        font.setPixelSize(pixels);
+    }
+    return font;
+}
+
+void CColorLabel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    if (Opaque())
+        painter.fillRect(rect(), m_backgroundColor);
+    painter.setFont(PaintFont());
+    painter.setPen(m_textColor);
+    painter.drawText(TextRect(), TextFlags(), text());
+}

@@ -1,0 +1,44 @@
+#include "ui/controls/CHoverButton2.h"
+
+#include "ui/LoadBitmapResource.h"
+
+#include <QPainter>
+
+CHoverButton2::CHoverButton2(QWidget *parent) : QAbstractButton(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    // The hand shows that the picture is a link.
+    setCursor(Qt::PointingHandCursor);
+}
+
+bool CHoverButton2::LoadPicture(int id)
+{
+    m_picture = LoadBitmapResource(id);
+    update();
+    return !m_picture.isNull();
+}
+
+void CHoverButton2::SetPicture(const QPixmap &picture)
+{
+    m_picture = picture;
+    update();
+}
+
+void CHoverButton2::SetDrawSize(int width, int height)
+{
+    m_width = width;
+    m_height = height;
+    update();
+}
+
+void CHoverButton2::paintEvent(QPaintEvent *)
+{
+    if (m_picture.isNull())
+        return;
+    QPainter painter(this);
+    const qreal ratio = m_picture.devicePixelRatio();
+    const int width = qMin(m_width, int(m_picture.width() / ratio));
+    const int height = qMin(m_height, int(m_picture.height() / ratio));
+    painter.drawPixmap(QPoint(0, 0), m_picture,
+                       QRect(0, 0, int(width * ratio), int(height * ratio)));
+}

@@ -1,0 +1,161 @@
+#include "ui/controls/CPercentBar.h"
+
+#include <QPainter>
+#include <QPixmap>
+#include <QThread>
+#include <cmath>
+
+CPercentBar::CPercentBar(QWidget *parent) : QWidget(parent)
+{
+    const QPalette colours = palette();
+    m_barColor = colours.color(QPalette::Highlight);
+    m_restColor = colours.color(QPalette::Base);
+    m_textOverRest = colours.color(QPalette::Highlight);
+    m_textOverBar = colours.color(QPalette::Base);
+    setAttribute(Qt::WA_NoSystemBackground);
+}
+
+bool CPercentBar::OnOtherThread() const
+{
+    return QThread::currentThread() != thread();
+}
+
+void CPercentBar::SetShowText(bool show)
+{
+    if (OnOtherThread()) {
+        QMetaObject::invokeMethod(
+            this, [this, show] { SetShowText(show); }, Qt::QueuedConnection);
+        return;
+    }
+    if (show != m_showText)
+        update();
+    m_showText = show;
+}
+
+int CPercentBar::SetPos(int position)
+{
+    const int previous = m_position.exchange(position);
+    if (OnOtherThread())
+        QMetaObject::invokeMethod(
+            this, [this] { ApplyPosition(); }, Qt::QueuedConnection);
+    else
+        ApplyPosition();
+    return previous;
+}
+
+int CPercentBar::BarWidth() const
+{
+    if (m_lower >= m_upper)
+        return 0;
+    const double fraction =
+        (double(m_position.load()) - m_lower) / (double(m_upper) - double(m_lower));
+    return int(std::trunc(fraction * width()));
+}
+
+void CPercentBar::ApplyPosition()
+{
+    const int barWidth = BarWidth();
+    if (barWidth == m_lastBarWidth)
+        return;
+    m_lastBarWidth = barWidth;
+    ++m_redraws;
+    repaint();
+}
+
+void CPercentBar::SetRange(int lower, int upper)
+{
+    if (OnOtherThread()) {
+        QMetaObject::invokeMethod(
+            this, [this, lower, upper] { SetRange(lower, upper); }, Qt::QueuedConnection);
+        return;
+    }
+    m_lower = lower;
+    m_upper = upper;
+}
+
+#define STRIDON_COLOUR_SETTER(name, member)                                                        \
+    void CPercentBar::name(const QColor &color)                                                    \
+    {                                                                                              \
+        if (OnOtherThread()) {                                                                     \
+            QMetaObject::invokeMethod(                                                             \
+                this, [this, color] { name(color); }, Qt::QueuedConnection);                       \
+            return;                                                                                \
+        }                                                                                          \
+        member = color;                                                                            \
+    }
+
+STRIDON_COLOUR_SETTER(SetBarColor, m_barColor)
+STRIDON_COLOUR_SETTER(SetTextColor, m_textOverRest)
+STRIDON_COLOUR_SETTER(SetBkColor, m_restColor)
+STRIDON_COLOUR_SETTER(SetTextBkColor, m_textOverBar)
+#undef STRIDON_COLOUR_SETTER
+
+void CPercentBar::SetWindowText(const QString &text)
+{
+    if (OnOtherThread()) {
+        QMetaObject::invokeMethod(
+            this, [this, text] { SetWindowText(text); }, Qt::QueuedConnection);
+        return;
+    }
+    if (text != m_text) {
+        m_text = text;
+        update();
+    }
+}
+
+void CPercentBar::ShowBar(bool show)
+{
+    if (OnOtherThread()) {
+        QMetaObject::invokeMethod(
+            this, [this, show] { ShowBar(show); }, Qt::QueuedConnection);
+        return;
+    }
+    setVisible(show);
+}
+
+QString CPercentBar::DisplayText() const
+{
+    if (!m_text.isEmpty())
+        return m_text;
+    if (m_lower >= m_upper)
+        return QString();
+    const double fraction =
+        (double(m_position.load()) - m_lower) / (double(m_upper) - double(m_lower));
+    return QStringLiteral("%1%").arg(int(std::trunc(fraction * 100)));
+}
+
+void CPercentBar::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_lastBarWidth = -1;
+}
+
+void CPercentBar::paintEvent(QPaintEvent *)
+{
+    if (m_lower >= m_upper)
+        return;
+    QPixmap buffer(size() * devicePixelRatioF());
+    buffer.setDevicePixelRatio(devicePixelRatioF());
+    {
+        QPainter painter(&buffer);
+        const QRect client = rect();
+        const int barWidth = BarWidth();
+        const QRect bar(client.left(), client.top(), qMax(0, barWidth), client.height());
+        const QRect rest(client.left() + qMax(0, barWidth), client.top(),
+                         qMax(0, client.width() - qMax(0, barWidth)), client.height());
+        painter.fillRect(bar, m_barColor);
+        painter.fillRect(rest, m_restColor);
+        if (m_showText) {
+            const QString text = DisplayText();
+            painter.setFont(font());
+            painter.setClipRect(bar);
+            painter.setPen(m_textOverBar);
+            painter.drawText(client, Qt::AlignCenter | Qt::TextSingleLine, text);
+            painter.setClipRect(rest);
+            painter.setPen(m_textOverRest);
+            painter.drawText(client, Qt::AlignCenter | Qt::TextSingleLine, text);
+        }
+    }
+    QPainter window(this);
+    window.drawPixmap(0, 0, buffer);
+}

@@ -1,0 +1,122 @@
+#include "ui/dialogs/CDialogPresenter.h"
+
+#include "ui/dialogs/CNoticeDlg.h"
+#include "ui/dialogs/CQuestionDlg.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QThread>
+
+namespace
+{
+
+QWidget *DialogParent()
+{
+    return QApplication::activeWindow();
+}
+
+QString Text(const std::u16string &text)
+{
+    return QString::fromStdU16String(text);
+}
+
+DialogAnswer ShowMessage(const DialogRequest &request)
+{
+    QMessageBox box(DialogParent());
+    box.setWindowTitle(Text(request.Title));
+    box.setText(Text(request.Text));
+    switch (request.Style & MessageIconMask) {
+    case MessageIconError:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MessageIconQuestion:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case MessageIconWarning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MessageIconInformation:
+        box.setIcon(QMessageBox::Information);
+        break;
+    default:
+        break;
+    }
+    switch (request.Style & MessageButtonMask) {
+    case MessageYesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
+        break;
+    case MessageOkCancel:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+    default:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    }
+    if (request.Style & MessageTopMost)
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    box.exec();
+    switch (box.standardButton(box.clickedButton())) {
+    case QMessageBox::Yes:
+        return {Answer::Yes, {}};
+    case QMessageBox::No:
+        return {Answer::No, {}};
+    case QMessageBox::Ok:
+        return {Answer::Ok, {}};
+    default:
+        return DialogService::DefaultAnswer(request);
+    }
+}
+
+DialogAnswer ShowOpenFile(const DialogRequest &request)
+{
+    QFileDialog chooser(DialogParent(), Text(request.Title), QString::fromStdString(request.Path),
+                        Text(request.Text));
+    chooser.setFileMode(QFileDialog::ExistingFile);
+    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
+        return {Answer::Cancel, {}};
+    return {Answer::Ok, chooser.selectedFiles().first().toStdString()};
+}
+
+} // namespace
+
+DialogAnswer CDialogPresenter::Present(const DialogRequest &request)
+{
+    switch (request.Kind) {
+    case DialogKind::Question: {
+        CQuestionDlg dialog(DialogParent());
+        dialog.SetTitle(Text(request.Title));
+        dialog.SetQuestion(Text(request.Text));
+        dialog.exec();
+        return {dialog.GivenAnswer(), {}};
+    }
+    case DialogKind::Notice: {
+        CNoticeDlg dialog(DialogParent());
+        dialog.SetNotice(Text(request.Text));
+        dialog.SetPictureKind(request.PictureKind);
+        dialog.exec();
+        return {Answer::Ok, {}};
+    }
+    case DialogKind::OpenFile:
+        return ShowOpenFile(request);
+    case DialogKind::Message:
+        break;
+    }
+    return ShowMessage(request);
+}
+
+void CDialogPresenter::Install()
+{
+    DialogService::Install([](const DialogRequest &request) {
+        QCoreApplication *app = QCoreApplication::instance();
+        if (!app)
+            return DialogService::DefaultAnswer(request);
+        if (QThread::currentThread() == app->thread())
+            return Present(request);
+        DialogAnswer answer = DialogService::DefaultAnswer(request);
+        QMetaObject::invokeMethod(
+            app, [&answer, &request] { answer = Present(request); }, Qt::BlockingQueuedConnection);
+        return answer;
+    });
+}

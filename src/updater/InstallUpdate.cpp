@@ -1,0 +1,124 @@
+#include "updater/InstallUpdate.h"
+
+#include "platform/FileIo.h"
+#include "updater/IsCompleteProgram.h"
+#include "updater/StartDetached.h"
+#include "updater/UpdateFiles.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+namespace
+{
+
+bool ReadAll(const std::filesystem::path &path, std::string &bytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+// Ended means gone, or a zombie that only waits to be collected by its parent.
+bool ProcessEnded(int pid)
+{
+    if (pid <= 0)
+        return true;
+    if (::kill(pid, 0) != 0 && errno == ESRCH)
+        return true;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return false;
+    const auto close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() &&
+           (line[close + 2] == 'Z' || line[close + 2] == 'X');
+}
+
+UpdateResult Fail(const UpdateJob &job, UpdateResult result, const std::string &what)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(job.workFolder / "tmp", ec);
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
+    FileIo::Append(job.workFolder / UpdaterLogName, stamp + (" " + what + "\n"));
+    return result;
+}
+
+} // namespace
+
+std::filesystem::path BackupPath(const std::filesystem::path &program)
+{
+    std::filesystem::path backup = program;
+    backup += ".bak";
+    return backup;
+}
+
+UpdateJob UpdateJobFromEnvironment(const std::filesystem::path &workFolder)
+{
+    UpdateJob job;
+    job.workFolder = workFolder;
+    if (const char *program = std::getenv(UpdaterProgramVariable))
+        job.program = program;
+    if (const char *pid = std::getenv(UpdaterParentPidVariable))
+        job.parentPid = std::atoi(pid);
+    return job;
+}
+
+UpdateResult InstallUpdate(const UpdateJob &job)
+{
+    using namespace std::chrono;
+    const auto deadline = steady_clock::now() + job.waitLimit;
+    while (!ProcessEnded(job.parentPid)) {
+        if (steady_clock::now() >= deadline)
+            return Fail(job, UpdateResult::ParentStillRunning,
+                        "the program (process " + std::to_string(job.parentPid) +
+                            ") did not end; nothing was changed");
+        std::this_thread::sleep_for(milliseconds(50));
+    }
+
+    std::string oldProgram;
+    if (job.program.empty() || !job.program.is_absolute() ||
+        !std::filesystem::is_regular_file(job.program) || !ReadAll(job.program, oldProgram))
+        return Fail(job, UpdateResult::NoProgram,
+                    "no readable program file \"" + job.program.string() +
+                        "\"; nothing was changed");
+
+    const std::filesystem::path download = job.workFolder / DownloadFileName();
+    std::string newProgram;
+    if (!std::filesystem::is_regular_file(download) || !ReadAll(download, newProgram))
+        return Fail(job, UpdateResult::NoDownload,
+                    "no downloaded program " + DownloadFileName() + "; nothing was changed");
+    if (!IsCompleteProgram(newProgram))
+        return Fail(job, UpdateResult::IncompleteDownload,
+                    DownloadFileName() + " is not a complete program; nothing was changed");
+
+    const std::filesystem::path backup = BackupPath(job.program);
+    if (!FileIo::WriteAtomic(backup, oldProgram, true))
+        return Fail(job, UpdateResult::BackupFailed,
+                    "cannot write the backup " + backup.string() + "; nothing was changed");
+    if (!FileIo::WriteAtomic(job.program, newProgram, true))
+        return Fail(job, UpdateResult::ReplaceFailed,
+                    "cannot replace " + job.program.string() + "; the old program stays");
+
+    if (StartDetached(job.program, {}, job.workFolder, {},
+                      {UpdaterParentPidVariable, UpdaterProgramVariable}) < 0) {
+        const bool restored = FileIo::WriteAtomic(job.program, oldProgram, true);
+        return Fail(job, UpdateResult::StartFailed,
+                    "the new program did not start; " +
+                        (restored ? "the old program was put back"
+                                  : "the old program could not be put back: it is kept as " +
+                                        backup.string()));
+    }
+    FileIo::Remove(download);
+    return UpdateResult::Installed;
+}

@@ -1,0 +1,109 @@
+#include "platform/FileIo.h"
+#include "support/ProgramStateGuard.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace
+{
+
+class FileIoTest : public ::testing::Test
+{
+protected:
+    ProgramStateGuard guard;
+    TempDir dir;
+};
+
+struct SeamCase {
+    const char *name;
+    int okCount;
+    bool persistent;
+    std::vector<bool> results; // of five writes in a row
+};
+
+TEST_F(FileIoTest, FaultSeamFailsOnceOrForGood)
+{
+    const SeamCase cases[] = {
+        {"noFault", -1, false, {true, true, true, true, true}},
+        {"firstOnce", 0, false, {false, true, true, true, true}},
+        {"thirdOnce", 2, false, {true, true, false, true, true}},
+        {"firstForGood", 0, true, {false, false, false, false, false}},
+        {"thirdForGood", 2, true, {true, true, false, false, false}},
+    };
+    for (const SeamCase &c : cases) {
+        FileIo::ClearFaults();
+        if (c.okCount >= 0)
+            FileIo::FailAfter(c.okCount, c.persistent);
+        for (std::size_t i = 0; i < c.results.size(); ++i) {
+            const auto path = dir / ("f" + std::to_string(i));
+            EXPECT_EQ(FileIo::WriteAtomic(path, "new"), c.results[i]) << c.name << " #" << i;
+            EXPECT_EQ(std::filesystem::exists(path), c.results[i]) << c.name << " #" << i;
+            std::filesystem::remove(path);
+        }
+        EXPECT_EQ(FileIo::OperationCount(), 5) << c.name;
+    }
+}
+
+TEST_F(FileIoTest, EveryKindOfWriteGoesThroughTheSeam)
+{
+    const auto target = dir.Write("target", "old");
+    const auto source = dir.Write("source", "src");
+    const std::vector<std::pair<const char *, std::function<bool()>>> writes = {
+        {"WriteAtomic", [&] { return FileIo::WriteAtomic(target, "new"); }},
+        {"Append", [&] { return FileIo::Append(target, "more"); }},
+        {"Copy", [&] { return FileIo::Copy(source, target); }},
+        {"Remove", [&] { return FileIo::Remove(target); }},
+    };
+    for (const auto &[name, write] : writes) {
+        FileIo::FailAfter(0);
+        EXPECT_FALSE(write()) << name;
+        EXPECT_EQ(TempDir::Read(target), "old") << name;
+    }
+}
+
+TEST_F(FileIoTest, WriteAtomicReplacesWholeAndLeavesNoTemporaryFile)
+{
+    const auto path = dir.Write("file", std::string(100000, 'o'));
+    ASSERT_TRUE(FileIo::WriteAtomic(path, "short"));
+    EXPECT_EQ(TempDir::Read(path), "short");
+    int entries = 0;
+    for ([[maybe_unused]] const auto &e : std::filesystem::directory_iterator(dir.Path()))
+        ++entries;
+    EXPECT_EQ(entries, 1);
+}
+
+TEST_F(FileIoTest, WriteAtomicSetsTheExecutableBitOnlyWhenAsked)
+{
+    using std::filesystem::perms;
+    ASSERT_TRUE(FileIo::WriteAtomic(dir / "plain", "x"));
+    ASSERT_TRUE(FileIo::WriteAtomic(dir / "program", "x", true));
+    EXPECT_EQ(std::filesystem::status(dir / "plain").permissions() & perms::owner_exec,
+              perms::none);
+    EXPECT_EQ(std::filesystem::status(dir / "program").permissions() & perms::owner_exec,
+              perms::owner_exec);
+}
+
+TEST_F(FileIoTest, FailuresOfTheFileSystemAreResults)
+{
+    std::filesystem::create_directory(dir / "folder");
+    dir.Write("folder/inside", "keep");
+    EXPECT_FALSE(FileIo::WriteAtomic(dir / "folder", "x"));       // a folder in the way
+    EXPECT_FALSE(FileIo::WriteAtomic(dir / "no/such/file", "x")); // no folder
+    EXPECT_FALSE(FileIo::Copy(dir / "missing", dir / "copy"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "copy"));
+    EXPECT_TRUE(FileIo::Remove(dir / "missing")); // already gone counts as removed
+    EXPECT_EQ(TempDir::Read(dir / "folder/inside"), "keep");
+}
+
+TEST_F(FileIoTest, AppendCreatesAndExtends)
+{
+    const auto path = dir / "log";
+    ASSERT_TRUE(FileIo::Append(path, "a"));
+    ASSERT_TRUE(FileIo::Append(path, "bc"));
+    EXPECT_EQ(TempDir::Read(path), "abc");
+}
+
+} // namespace

@@ -1,0 +1,207 @@
+// The question and notice dialogs and the dialog service with its test answers.
+#include "app/DialogService.h"
+#include "support/Controls.h"
+#include "support/ProgramStateGuard.h"
+#include "ui/dialogs/CDialogPresenter.h"
+#include "ui/dialogs/CNoticeDlg.h"
+#include "ui/dialogs/CQuestionDlg.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+// Acts on the next modal dialog once its modal loop runs, as a user would.
+void WhenShown(std::function<void(QDialog *)> act)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, act = std::move(act)] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        act(dialog);
+    });
+    timer->start();
+}
+
+QPushButton *Button(QDialog *dialog, int id)
+{
+    return &FindControl<QPushButton>(*dialog, id);
+}
+
+// Runs the real windows.
+struct RealDialogs : ::testing::Test {
+    RealDialogs()
+    {
+        DialogService::SetUnattended(false);
+        CDialogPresenter::Install();
+    }
+    ProgramStateGuard guard;
+};
+
+TEST_F(RealDialogs, QuestionAnswersYesNoOrClosed)
+{
+    struct Case {
+        const char *action;
+        Answer result;
+    };
+    const Case cases[] = {{"yes", Answer::Yes},
+                          {"no", Answer::No},
+                          {"escape", Answer::Closed},
+                          {"close", Answer::Closed},
+                          {"enter", Answer::Yes}};
+    for (const Case &c : cases) {
+        QString seenTitle, seenQuestion;
+        bool onTop = false;
+        const std::string action = c.action;
+        WhenShown([&](QDialog *dialog) {
+            auto *question = qobject_cast<CQuestionDlg *>(dialog);
+            ASSERT_NE(question, nullptr);
+            seenTitle = question->windowTitle();
+            seenQuestion = question->Question();
+            onTop = question->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            if (action == "yes")
+                QTest::mouseClick(Button(question, CQuestionDlg::YesId), Qt::LeftButton);
+            else if (action == "no")
+                QTest::mouseClick(Button(question, CQuestionDlg::NoId), Qt::LeftButton);
+            else if (action == "escape")
+                QTest::keyClick(question, Qt::Key_Escape);
+            else if (action == "enter")
+                QTest::keyClick(question, Qt::Key_Return);
+            else
+                question->close();
+        });
+        EXPECT_EQ(DialogService::Question(u"Data Collection",
+                                          u"Find Pasu USB Disk (Disk-E), Start to collect data ?"),
+                  c.result)
+            << c.action;
+        EXPECT_EQ(seenTitle, QStringLiteral("Data Collection"));
+        EXPECT_EQ(seenQuestion,
+                  QStringLiteral("Find Pasu USB Disk (Disk-E), Start to collect data ?"));
+        EXPECT_TRUE(onTop);
+    }
+}
+
+TEST_F(RealDialogs, NoticeShowsThePictureOfItsKind)
+{
+    for (auto [kind, picture] : {std::pair{1, 178}, std::pair{2, 179}, std::pair{0, 178}}) {
+        int seenPicture = 0;
+        QString seenNotice;
+        WhenShown([&](QDialog *dialog) {
+            auto *notice = qobject_cast<CNoticeDlg *>(dialog);
+            ASSERT_NE(notice, nullptr);
+            seenPicture = notice->PictureResource();
+            seenNotice = notice->Notice();
+            QTest::mouseClick(Button(notice, CNoticeDlg::OkId), Qt::LeftButton);
+        });
+        DialogService::Notice(u"You had completed the mission-B", kind);
+        EXPECT_EQ(seenPicture, picture) << kind;
+        EXPECT_EQ(seenNotice, QStringLiteral("You had completed the mission-B"));
+    }
+}
+
+TEST_F(RealDialogs, MessageBoxesMapTheirButtons)
+{
+    struct Case {
+        int style;
+        QMessageBox::StandardButton press;
+        Answer result;
+    };
+    const Case cases[] = {
+        {MessageOkOnly | MessageIconError, QMessageBox::Ok, Answer::Ok},
+        {MessageYesNo | MessageIconQuestion, QMessageBox::Yes, Answer::Yes},
+        {MessageYesNo | MessageTopMost, QMessageBox::No, Answer::No},
+        {MessageOkCancel, QMessageBox::Cancel, Answer::Cancel},
+    };
+    for (const Case &c : cases) {
+        QString seenText, seenCaption;
+        WhenShown([&](QDialog *dialog) {
+            auto *box = qobject_cast<QMessageBox *>(dialog);
+            ASSERT_NE(box, nullptr);
+            seenText = box->text();
+            seenCaption = box->windowTitle();
+            box->button(c.press)->click();
+        });
+        EXPECT_EQ(DialogService::Message(u"### Data Collection Error ###", u"Stridon", c.style),
+                  c.result);
+        EXPECT_EQ(seenText, QStringLiteral("### Data Collection Error ###"));
+        EXPECT_EQ(seenCaption, QStringLiteral("Stridon"));
+    }
+}
+
+TEST_F(RealDialogs, QuestionFromAnotherThreadIsShownOnTheUserInterfaceThread)
+{
+    QThread *shownOn = nullptr;
+    WhenShown([&](QDialog *dialog) {
+        shownOn = QThread::currentThread();
+        QTest::mouseClick(Button(dialog, CQuestionDlg::YesId), Qt::LeftButton);
+    });
+    Answer answer = Answer::Closed;
+    QThread *worker = QThread::create([&] {
+        answer = DialogService::Question(u"Upgrade ...",
+                                         u"Find a NEW version, start upgrade (Yes/No) ?");
+    });
+    worker->start();
+    while (!worker->isFinished())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    worker->wait();
+    delete worker;
+    EXPECT_EQ(answer, Answer::Yes);
+    EXPECT_EQ(shownOn, QApplication::instance()->thread());
+}
+
+TEST(DialogService, QueuedAnswersAreTakenInOrderAndLogged)
+{
+    const ProgramStateGuard guard;
+    DialogService::PreAnswer(Answer::No);
+    DialogService::PreAnswer(Answer::Yes);
+    DialogService::PreAnswer(Answer::Ok, "/tmp/tool");
+    EXPECT_EQ(DialogService::Question(u"T", u"Q"), Answer::No);
+    EXPECT_EQ(DialogService::Message(u"M", u"C", MessageYesNo), Answer::Yes);
+    EXPECT_EQ(DialogService::OpenFile(u"Open", u"*", ""), "/tmp/tool");
+    const auto log = DialogService::Log();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[0].Kind, DialogKind::Question);
+    EXPECT_EQ(log[0].Title, u"T");
+    EXPECT_EQ(log[0].Text, u"Q");
+    EXPECT_EQ(log[1].Kind, DialogKind::Message);
+    EXPECT_EQ(log[1].Style, MessageYesNo);
+    EXPECT_EQ(log[2].Kind, DialogKind::OpenFile);
+}
+
+TEST(DialogService, UnattendedRequestsGetTheDefaultAnswerWithoutAWindow)
+{
+    const ProgramStateGuard guard;
+    ASSERT_TRUE(DialogService::Unattended()); // set by the test entry
+    CDialogPresenter::Install();
+    EXPECT_EQ(DialogService::Question(u"T", u"Q"), Answer::Closed);
+    EXPECT_EQ(DialogService::Message(u"M", u"C", MessageYesNo), Answer::No);
+    EXPECT_EQ(DialogService::Message(u"M", u"C", MessageOkOnly), Answer::Ok);
+    EXPECT_EQ(DialogService::Message(u"M", u"C", MessageOkCancel), Answer::Cancel);
+    EXPECT_EQ(DialogService::OpenFile(u"Open", u"*", "/"), "");
+    DialogService::Notice(u"N", 2);
+    EXPECT_EQ(DialogService::Log().size(), 6u);
+    EXPECT_EQ(DialogService::Log()[5].PictureKind, 2);
+}
+
+TEST(QuestionDlg, EscapeAndCloseCountAsClosedNotYes)
+{
+    CQuestionDlg dialog;
+    dialog.SetTitle(QStringLiteral("Data Collection"));
+    dialog.show();
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_EQ(dialog.GivenAnswer(), Answer::Closed);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+} // namespace
