@@ -1,5 +1,14 @@
 #include "ProgramServices.h"
 
-ProgramServices::ProgramServices() : m_platform(PlatformLayer::FromEnvironment()) {}
+#include "CoreLogRoute.h"
+#include "platform/CoreLog.h"
 
-ProgramServices::~ProgramServices() = default;
+ProgramServices::ProgramServices() : m_platform(PlatformLayer::FromEnvironment())
+{
+    RouteCoreLogToQt();
+}
+
+ProgramServices::~ProgramServices()
+{
+    CoreLog::Install(nullptr);
+}

@@ -5,8 +5,8 @@
 #include <memory>
 
 // What the running program is wired to before its main window opens: the platform
-// layer, the real Linux one or the simulator that STRIDON_SIMULATOR names. Undone when
-// it ends.
+// layer, the real Linux one or the simulator that STRIDON_SIMULATOR names, and the route
+// of the core's reports to Qt's logging. Undone when it ends.
 class ProgramServices
 {
 public:

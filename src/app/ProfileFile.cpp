@@ -1,5 +1,6 @@
 #include "app/ProfileFile.h"
 
+#include "platform/CoreLog.h"
 #include "platform/FileIo.h"
 
 #include <cctype>
@@ -84,30 +85,31 @@ bool KeyValue(std::string_view line, std::string_view &key, std::string_view &va
     return !key.empty();
 }
 
-// The whole file. A missing file is empty; false when the file exists but cannot be
-// read (no access, a folder, an I/O error).
-bool ReadWhole(const std::filesystem::path &path, std::string &content)
+// The whole file. A missing file is empty; the reason when the file exists but cannot
+// be read (no access, a folder, an I/O error).
+std::error_code ReadWhole(const std::filesystem::path &path, std::string &content)
 {
     content.clear();
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return errno == ENOENT;
+        return errno == ENOENT ? std::error_code()
+                               : std::error_code(errno, std::generic_category());
     char chunk[65536];
-    bool ok = true;
+    int error = 0;
     for (;;) {
         const ssize_t n = ::read(fd, chunk, sizeof chunk);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            ok = false;
+            error = errno;
         if (n <= 0)
             break;
         content.append(chunk, static_cast<std::size_t>(n));
     }
     ::close(fd);
-    if (!ok)
+    if (error != 0)
         content.clear();
-    return ok;
+    return {error, std::generic_category()};
 }
 
 bool Quoted(std::string_view value)
@@ -206,18 +208,25 @@ std::string ProfileFile::ReadString(std::string_view section, std::string_view k
     return value;
 }
 
-bool ProfileFile::WriteInt(std::string_view section, std::string_view key, int value)
+FileResult ProfileFile::WriteInt(std::string_view section, std::string_view key, int value)
 {
     return WriteString(section, key, std::to_string(value));
 }
 
-bool ProfileFile::WriteString(std::string_view section, std::string_view key,
-                              std::string_view value)
+FileResult ProfileFile::WriteString(std::string_view section, std::string_view key,
+                                    std::string_view value)
 {
+    const std::string where = "[" + std::string(section) + "] " + std::string(key);
     std::string content;
-    if (!ReadWhole(m_path, content))
-        return false;
-    return FileIo::WriteAtomic(m_path, Rewrite(content, section, key, value));
+    if (const std::error_code error = ReadWhole(m_path, content)) {
+        const FileResult unread = FileResult::Failed("read", m_path.string(), error);
+        CoreLog::Report(LogArea::Settings, where + " not written: " + unread.What);
+        return unread;
+    }
+    FileResult result = FileIo::WriteAtomic(m_path, Rewrite(content, section, key, value));
+    if (!result)
+        CoreLog::Report(LogArea::Settings, where + " not written: " + result.What);
+    return result;
 }
 
 std::string ProfileFile::Rewrite(std::string_view content, std::string_view section,

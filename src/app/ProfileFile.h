@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileResult.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -30,11 +32,12 @@ public:
 
     // Replaces the key's value, or appends the key to its section, or appends the
     // section. The file is created by the first write and always replaced atomically;
-    // false leaves the old file as it was (also when the old file cannot be read, so
+    // a failure leaves the old file as it was (also when the old file cannot be read, so
     // that it is never replaced by a file holding just this key). A value is cut at
     // its first line break, which would otherwise start a line of its own.
-    bool WriteString(std::string_view section, std::string_view key, std::string_view value);
-    bool WriteInt(std::string_view section, std::string_view key, int value);
+    // A failure is reported to the log with its reason.
+    FileResult WriteString(std::string_view section, std::string_view key, std::string_view value);
+    FileResult WriteInt(std::string_view section, std::string_view key, int value);
 
     // The same rules on file contents held in memory: the (unquoted, trimmed) value of
     // a key, and the contents after a write.

@@ -3,8 +3,10 @@
 #include "app/MessageCatalogue.h"
 #include "app/Msg.h"
 #include "app/ProfileFile.h"
+#include "app/SettingsSchema.h"
 #include "archive/ActivityMeasures.h"
 #include "platform/Clock.h"
+#include "platform/CoreLog.h"
 #include "platform/FileIo.h"
 #include "state/SettingsValues.h"
 #include "state/SummaryMissions.h"
@@ -90,8 +92,8 @@ bool AppendFetchLog(const FetchLogSources &sources, int collectionSteps, int col
     const std::string dataTime =
         Format("%4d-%02d-%02d %02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
                local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
-    const std::string lastTime =
-        sources.SettingsFile->ReadString("Advance", "LastFetchTime", "", 80);
+    const std::string lastTime = sources.SettingsFile->ReadString(Ini::Advance, Ini::LastFetchTime,
+                                                                  "", Ini::LastFetchTimeSize);
 
     const int unitMode = settings.UnitMode == 1 ? 1 : 0;
     const std::string unit = label(unitMode == 1 ? Msg::MileUnit : Msg::LogKmUnit);
@@ -120,8 +122,10 @@ bool AppendFetchLog(const FetchLogSources &sources, int collectionSteps, int col
                      currentDistance);
     record += Format("%s(KCal):%-9.3f; ", label(Msg::LogCurrentCalorie).c_str(), currentCalories);
     record += Format("%s: %s; ", label(Msg::LastDataTime).c_str(), lastTime.c_str());
-    if (!FileIo::Append(sources.LogPath, record))
+    if (const FileResult appended = FileIo::Append(sources.LogPath, record); !appended) {
+        CoreLog::Report(LogArea::Archive, "fetch log not written: " + appended.What);
         return false;
-    sources.SettingsFile->WriteString("Advance", "LastFetchTime", dataTime);
+    }
+    sources.SettingsFile->WriteString(Ini::Advance, Ini::LastFetchTime, dataTime);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "archive/FinishDeviceImport.h"
 
 #include "archive/MonthMerge.h"
+#include "platform/CoreLog.h"
 #include "platform/ScsiTransport.h"
 #include "state/SummaryMissions.h"
 
@@ -15,7 +16,9 @@ ImportResult FinishDeviceImport(ScsiTransport &transport, int handle, ImportCont
         ShowCollectionError(context);
         return {};
     }
-    transport.EndTransfer(handle);
+    if (const int result = transport.EndTransfer(handle); result != 0)
+        CoreLog::Report(LogArea::Device,
+                        "end of transfer not confirmed: " + TransportResultText(result));
     const int stepsBefore = context.Summary.TotalSteps;
     const int minutesBefore = context.Summary.TotalPeriod;
     AdvanceCounters(context.Summary, delta);

@@ -3,6 +3,8 @@
 #include "app/MessageCatalogue.h"
 #include "app/Msg.h"
 #include "app/ProfileFile.h"
+#include "app/SettingsSchema.h"
+#include "platform/CoreLog.h"
 #include "platform/FileIo.h"
 #include "platform/ReadWholeFile.h"
 #include "state/SettingsValues.h"
@@ -52,25 +54,31 @@ bool WriteCounters(ProfileFile &settingsFile, const SummaryMissions &summary)
     std::error_code ec;
     if (std::filesystem::exists(settingsFile.Path(), ec)) {
         const auto read = ReadWholeFile(settingsFile.Path());
-        if (!read)
+        if (!read) {
+            CoreLog::Report(LogArea::Settings,
+                            "counters not written: " + settingsFile.Path().string() +
+                                " cannot be read");
             return false;
+        }
         content = *read;
     }
-    content =
-        ProfileFile::Rewrite(content, "Summary", "TotalSteps", std::to_string(summary.TotalSteps));
-    content = ProfileFile::Rewrite(content, "Summary", "TotalPeriod",
-                                   std::to_string(summary.TotalPeriod));
-    static constexpr const char *Prefix[2] = {"A_", "B_"};
+    content = ProfileFile::Rewrite(content, Ini::Summary, Ini::TotalSteps,
+                                   Ini::FormatInt(summary.TotalSteps));
+    content = ProfileFile::Rewrite(content, Ini::Summary, Ini::TotalPeriod,
+                                   Ini::FormatInt(summary.TotalPeriod));
     for (int i = 0; i < 2; ++i) {
         const Mission &mission = summary.Missions[i];
         if (mission.Status == 0)
             continue;
-        content = ProfileFile::Rewrite(content, "Mission", std::string(Prefix[i]) + "CurSteps",
-                                       std::to_string(mission.CurSteps));
-        content = ProfileFile::Rewrite(content, "Mission", std::string(Prefix[i]) + "CurPeriodM",
-                                       std::to_string(mission.CurPeriodM));
+        content = ProfileFile::Rewrite(content, Ini::Mission, Ini::MissionKey(i, Ini::CurSteps),
+                                       Ini::FormatInt(mission.CurSteps));
+        content = ProfileFile::Rewrite(content, Ini::Mission, Ini::MissionKey(i, Ini::CurPeriodM),
+                                       Ini::FormatInt(mission.CurPeriodM));
     }
-    return FileIo::WriteAtomic(settingsFile.Path(), content);
+    const FileResult written = FileIo::WriteAtomic(settingsFile.Path(), content);
+    if (!written)
+        CoreLog::Report(LogArea::Settings, "counters not written: " + written.What);
+    return static_cast<bool>(written);
 }
 
 void ShowCollectionError(const ImportContext &context)

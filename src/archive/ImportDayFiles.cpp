@@ -5,6 +5,7 @@
 #include "archive/ImportTextDayFile.h"
 #include "archive/MonthMerge.h"
 #include "archive/StepArchive.h"
+#include "platform/CoreLog.h"
 #include "platform/FileIo.h"
 #include "platform/ReadWholeFile.h"
 #include "state/SummaryMissions.h"
@@ -23,13 +24,21 @@ using DayFileMerger = bool (*)(std::string_view bytes, std::string_view name, Mo
 
 // The numbered local copy of a day file. It is kept for the user's reference only and
 // never read again, so it is written without the flushes the archive gets.
-bool WriteLocalCopy(const StepArchive &archive, const std::string &name, std::string_view bytes)
+FileResult WriteLocalCopy(const StepArchive &archive, const std::string &name,
+                          std::string_view bytes)
 {
     const auto target = archive.LocalCopyPath(name);
     std::error_code ec;
-    if (std::filesystem::exists(target, ec) && !FileIo::Remove(target))
-        return false;
+    if (std::filesystem::exists(target, ec)) {
+        if (FileResult removed = FileIo::Remove(target); !removed)
+            return removed;
+    }
     return FileIo::Append(target, bytes);
+}
+
+void Report(const std::string &line)
+{
+    CoreLog::Report(LogArea::Archive, line);
 }
 
 class DayFilePass
@@ -49,8 +58,19 @@ public:
             // The device file is read once; the copy and the merge both use what was read.
             const auto bytes = ReadWholeFile(deviceFile);
             CounterDelta delta;
-            if (!bytes || !WriteLocalCopy(m_context.Archive, name, *bytes) ||
-                !merger(*bytes, name, m_merge, delta)) {
+            if (!bytes) {
+                Report("day file not read: " + deviceFile.string());
+                ShowCollectionError(m_context);
+                continue;
+            }
+            if (const FileResult copied = WriteLocalCopy(m_context.Archive, name, *bytes);
+                !copied) {
+                Report("day file not copied: " + copied.What);
+                ShowCollectionError(m_context);
+                continue;
+            }
+            if (!merger(*bytes, name, m_merge, delta)) {
+                Report("day file not understood: " + deviceFile.string());
                 ShowCollectionError(m_context);
                 continue;
             }
@@ -92,7 +112,8 @@ private:
         std::vector<bool> keep(m_batch.size(), true);
         bool allRemoved = true;
         for (std::size_t i = 0; i < m_batch.size(); ++i) {
-            if (!FileIo::Remove(m_batch[i].DeviceFile)) {
+            if (const FileResult removed = FileIo::Remove(m_batch[i].DeviceFile); !removed) {
+                Report("day file left on the device: " + removed.What);
                 keep[i] = false;
                 allRemoved = false;
             }

@@ -4,6 +4,7 @@
 #include "archive/DeviceDataMerge.h"
 #include "archive/FinishDeviceImport.h"
 #include "archive/MonthMerge.h"
+#include "platform/CoreLog.h"
 #include "platform/ScsiTransport.h"
 #include "state/SettingsValues.h"
 
@@ -33,7 +34,9 @@ ImportResult ImportDevicePages(ScsiTransport &transport, int handle, ImportConte
         for (int page = first; page <= last; page += 2) {
             pump();
             DeviceBlock block{};
-            transport.ReadPage(handle, page, block);
+            if (const int result = transport.ReadPage(handle, page, block); result != 0)
+                CoreLog::Report(LogArea::Device, "page " + std::to_string(page) +
+                                                     " not read: " + TransportResultText(result));
             for (int r = 0; r < DevicePageRecords; ++r) {
                 pump();
                 const auto record = ParsePageRecord(std::span<const uint8_t, DevicePageRecordSize>(

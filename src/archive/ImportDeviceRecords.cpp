@@ -4,6 +4,7 @@
 #include "archive/DeviceDataMerge.h"
 #include "archive/FinishDeviceImport.h"
 #include "archive/MonthMerge.h"
+#include "platform/CoreLog.h"
 #include "platform/ScsiTransport.h"
 #include "state/SettingsValues.h"
 
@@ -23,7 +24,9 @@ ImportResult ImportDeviceRecords(ScsiTransport &transport, int handle, ImportCon
         if (context.PumpMessages)
             context.PumpMessages();
         DeviceBlock block{};
-        transport.ReadRecord(handle, block);
+        if (const int result = transport.ReadRecord(handle, block); result != 0)
+            CoreLog::Report(LogArea::Device, "record " + std::to_string(n + 1) +
+                                                 " not read: " + TransportResultText(result));
         const auto record = ParseDeviceRecord(block);
         if (!record)
             return FinishDeviceImport(transport, handle, context, merge, delta);

@@ -1,5 +1,6 @@
 #include "archive/StepArchive.h"
 
+#include "platform/CoreLog.h"
 #include "platform/FileIo.h"
 
 #include <cstdio>
@@ -37,13 +38,16 @@ bool StepArchive::ReadMonth(int year, int month, MonthBuffer &buffer) const
     return true;
 }
 
-bool StepArchive::WriteMonth(int year, int month, const MonthBuffer &buffer) const
+FileResult StepArchive::WriteMonth(int year, int month, const MonthBuffer &buffer) const
 {
     std::error_code ec;
     std::filesystem::create_directories(Folder(), ec);
     std::string bytes(MonthBuffer::FileSize, '\0');
     buffer.ToBytes(reinterpret_cast<unsigned char *>(bytes.data()));
-    return FileIo::WriteAtomic(MonthPath(year, month), bytes);
+    FileResult result = FileIo::WriteAtomic(MonthPath(year, month), bytes);
+    if (!result)
+        CoreLog::Report(LogArea::Archive, "month file not written: " + result.What);
+    return result;
 }
 
 int StepArchive::DeleteArchive() const
@@ -59,8 +63,10 @@ int StepArchive::DeleteArchive() const
     }
     int deleted = 0;
     for (const auto &path : found) {
-        if (FileIo::Remove(path))
+        if (const FileResult removed = FileIo::Remove(path))
             ++deleted;
+        else
+            CoreLog::Report(LogArea::Archive, "month file not deleted: " + removed.What);
     }
     return deleted;
 }
@@ -84,5 +90,9 @@ std::filesystem::path StepArchive::MakeLocalCopy(const std::filesystem::path &da
     std::error_code ec;
     std::filesystem::create_directories(m_workFolder / "Stridon2", ec);
     const auto target = LocalCopyPath(dayFile.filename().string());
-    return FileIo::Copy(dayFile, target) ? target : std::filesystem::path();
+    const FileResult copied = FileIo::Copy(dayFile, target);
+    if (copied)
+        return target;
+    CoreLog::Report(LogArea::Archive, "local copy not made: " + copied.What);
+    return {};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "archive/MonthBuffer.h"
+#include "platform/FileResult.h"
 
 #include <filesystem>
 #include <string>
@@ -19,9 +20,9 @@ public:
     // no bytes, a long one as far as the month goes; false when there was no readable
     // file (missing, no access, a folder).
     bool ReadMonth(int year, int month, MonthBuffer &buffer) const;
-    // Writes a whole month, creating the folder; the file is replaced atomically and
-    // false leaves the old file intact.
-    bool WriteMonth(int year, int month, const MonthBuffer &buffer) const;
+    // Writes a whole month, creating the folder; the file is replaced atomically and a
+    // failure (reported to the log with its reason) leaves the old file intact.
+    FileResult WriteMonth(int year, int month, const MonthBuffer &buffer) const;
     // Deletes every "Pasu*.BIN" file of the archive folder (not the folder, not the
     // local copies). Returns the number of files deleted.
     int DeleteArchive() const;

@@ -5,6 +5,7 @@
 #include "device/FindRootFile.h"
 #include "device/MarkerFile.h"
 #include "platform/Clock.h"
+#include "platform/CoreLog.h"
 #include "platform/FileIo.h"
 #include "platform/ReadWholeFile.h"
 #include "platform/Volumes.h"
@@ -235,9 +236,12 @@ bool RewriteClockFile(const std::filesystem::path &driveRoot, int fineTune, int 
     if (!driveRoot.empty()) {
         const std::filesystem::path file = FindRootFile(driveRoot, ClockFileName);
         const auto old = ReadWholeFile(file);
-        written = FileIo::WriteAtomic(
+        const FileResult result = FileIo::WriteAtomic(
             file, TextModeWrite(ClockFileTimeSetText(old ? *old : std::string(), fineTune, hourMode,
                                                      localTime)));
+        if (!result)
+            CoreLog::Report(LogArea::Device, "clock file not written: " + result.What);
+        written = static_cast<bool>(result);
     }
     settings.WriteString(Ini::LastChange, Ini::Date, Ini::FormatDateTime(localTime));
     settings.WriteString(Ini::LastChange, Ini::FineTune, Ini::FormatInt(fineTune));
@@ -285,9 +289,13 @@ bool WriteFactoryClockFile(const std::filesystem::path &driveRoot, char driveLet
 {
     if (driveRoot.empty())
         return false;
-    if (!FileIo::WriteAtomic(FindRootFile(driveRoot, ClockFileName),
-                             TextModeWrite(ClockFileFactoryText(record, localTime))))
+    const FileResult result =
+        FileIo::WriteAtomic(FindRootFile(driveRoot, ClockFileName),
+                            TextModeWrite(ClockFileFactoryText(record, localTime)));
+    if (!result) {
+        CoreLog::Report(LogArea::Device, "clock file not written: " + result.What);
         return false;
+    }
     WriteMarkerFile(driveRoot, driveLetter, MarkerForm::Empty);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "device/MarkerFile.h"
 
 #include "device/FindRootFile.h"
+#include "platform/CoreLog.h"
 #include "platform/FileAttributes.h"
 #include "platform/FileIo.h"
 
@@ -23,8 +24,11 @@ bool WriteMarkerFile(const std::filesystem::path &driveRoot, char driveLetter, M
     if (driveRoot.empty())
         return false;
     const std::filesystem::path file = FindRootFile(driveRoot, MarkerFileName);
-    if (!FileIo::WriteAtomic(file, MarkerFileContent(driveLetter, form)))
+    if (const FileResult result = FileIo::WriteAtomic(file, MarkerFileContent(driveLetter, form));
+        !result) {
+        CoreLog::Report(LogArea::Device, "marker file not written: " + result.What);
         return false;
+    }
     if (form != MarkerForm::FactoryScan)
         SetHiddenAttribute(file); // nothing to do where the file system has no such flag
     return true;

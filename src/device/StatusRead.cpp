@@ -4,6 +4,7 @@
 #include "app/Msg.h"
 #include "device/CommandBlock.h"
 #include "platform/Clock.h"
+#include "platform/CoreLog.h"
 #include "state/AppConstants.h"
 
 #include <algorithm>
@@ -64,7 +65,10 @@ bool StatusRead(ScsiTransport &transport, DeviceState &device, DeviceSettingsRec
     const Clock &clock = Clock::Current();
     const std::time_t pcTime = clock.Now();
     DeviceBlock answer{};
-    transport.ReadStatus(device.DeviceHandle, answer, clock.TickCount() ^ StatusChallengeKey);
+    const int result =
+        transport.ReadStatus(device.DeviceHandle, answer, clock.TickCount() ^ StatusChallengeKey);
+    if (result != 0)
+        CoreLog::Report(LogArea::Device, "status not read: " + TransportResultText(result));
     if (!HasStatusMagic(answer))
         return false;
 

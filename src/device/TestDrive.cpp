@@ -1,8 +1,10 @@
 #include "device/TestDrive.h"
 
 #include "app/ProfileFile.h"
+#include "app/SettingsSchema.h"
 #include "app/ShellHooks.h"
 #include "device/InquiryMatch.h"
+#include "platform/CoreLog.h"
 #include "platform/ScsiTransport.h"
 #include "platform/Volumes.h"
 #include "state/DeviceState.h"
@@ -88,7 +90,7 @@ void WriteDisplayMode(DeviceLink &link, int mode)
 {
     link.State->DisplayMode = mode;
     if (link.SettingsFile)
-        link.SettingsFile->WriteString("Advance", "DisplayMode", mode ? "1" : "0");
+        link.SettingsFile->WriteString(Ini::Advance, Ini::DisplayMode, Ini::FormatFlag(mode != 0));
 }
 
 } // namespace
@@ -122,6 +124,8 @@ bool TestDrive(DeviceLink &link, char letter)
         ReleaseDeviceHandle(link, true);
         const int handle = link.Transport->OpenVolume(letter);
         if (handle == InvalidDeviceHandle) {
+            CoreLog::Report(LogArea::Device, std::string("the volume of the device at ") + letter +
+                                                 ": could not be opened");
             state.VendorDevice = false;
             return false;
         }
@@ -161,6 +165,7 @@ bool TestDiskInterface(DeviceLink &link, const std::string &path)
     ReleaseDeviceHandle(link, true);
     const int handle = link.Transport->OpenDevicePath(path);
     if (handle == InvalidDeviceHandle) {
+        CoreLog::Report(LogArea::Device, "the device at " + path + " could not be opened");
         state.VendorDevice = false;
         state.VariantLetter = 0;
         return false;

@@ -1,26 +1,28 @@
 #pragma once
 
+#include "platform/FileResult.h"
+
 #include <filesystem>
 #include <string_view>
 
 // Every file write of the core goes through here. Whole files are replaced atomically
 // (temporary file in the same folder, flushed to disk, renamed over the old one), so a
-// crash or a full disk never leaves a torn file. Tests can make writes fail to prove
-// that a failed write loses nothing.
+// crash or a full disk never leaves a torn file. Each operation says why it failed.
+// Tests can make writes fail to prove that a failed write loses nothing.
 class FileIo
 {
 public:
-    // Replaces the file with the bytes; false leaves the old file untouched. The new
-    // file gets the ordinary permissions of a new file, with the executable bits when
-    // `executable` is set.
-    static bool WriteAtomic(const std::filesystem::path &path, std::string_view bytes,
-                            bool executable = false);
+    // Replaces the file with the bytes; a failure leaves the old file untouched. The
+    // new file gets the ordinary permissions of a new file, with the executable bits
+    // when `executable` is set.
+    static FileResult WriteAtomic(const std::filesystem::path &path, std::string_view bytes,
+                                  bool executable = false);
     // Appends to the file, creating it when missing.
-    static bool Append(const std::filesystem::path &path, std::string_view bytes);
+    static FileResult Append(const std::filesystem::path &path, std::string_view bytes);
     // Copies a file over the target, atomically.
-    static bool Copy(const std::filesystem::path &from, const std::filesystem::path &to);
+    static FileResult Copy(const std::filesystem::path &from, const std::filesystem::path &to);
     // Deletes a file; a missing file counts as deleted.
-    static bool Remove(const std::filesystem::path &path);
+    static FileResult Remove(const std::filesystem::path &path);
 
     // Test seam: the next `okCount` operations succeed, then operations fail; with
     // `persistent` false only one fails and the following succeed again.

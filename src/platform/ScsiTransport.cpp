@@ -211,3 +211,20 @@ ScsiTransport *ScsiTransport::Installed()
 {
     return current == &noDevice ? nullptr : current;
 }
+
+std::string TransportResultText(int result)
+{
+    if (result == 0)
+        return "done";
+    if (result == TransportOpenFailed)
+        return "the device could not be opened";
+    if (result > 0)
+        return std::generic_category().message(result);
+    const int status = -result;
+    std::string text = "the device answered with SCSI status " + std::to_string(status);
+    if (status == ScsiStatusCheckCondition)
+        text += " (CHECK CONDITION)";
+    else if (status == ScsiStatusBusy)
+        text += " (BUSY)";
+    return text;
+}

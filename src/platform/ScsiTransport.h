@@ -144,3 +144,7 @@ ScsiCdb InquiryCdb();
 ScsiCdb ReadStatusCdb(uint32_t challenge, uint32_t tickCount);
 ScsiCdb VendorCdb(VendorSubCode subCode);
 ScsiCdb ReadPageCdb(int pageNumber);
+
+// What a result code of the transport means, for a report: "done", "the device could not
+// be opened", the system's text of an error number, or the device's SCSI status.
+std::string TransportResultText(int result);

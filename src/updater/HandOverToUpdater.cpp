@@ -1,5 +1,6 @@
 #include "updater/HandOverToUpdater.h"
 
+#include "platform/CoreLog.h"
 #include "platform/FileIo.h"
 #include "updater/StartDetached.h"
 #include "updater/UpdateFiles.h"
@@ -15,8 +16,14 @@ HandOver HandOverToUpdater(const std::filesystem::path &workFolder, int autoUpgr
     std::error_code folderError;
     std::filesystem::create_directories(workFolder / "tmp", folderError);
     const std::filesystem::path updater = workFolder / UpdaterFileName;
-    if (updaterImage.empty() || !FileIo::WriteAtomic(updater, updaterImage, true))
+    if (updaterImage.empty()) {
+        CoreLog::Report(LogArea::Update, "the program carries no updater");
         return HandOver::WriteFailed;
+    }
+    if (const FileResult written = FileIo::WriteAtomic(updater, updaterImage, true); !written) {
+        CoreLog::Report(LogArea::Update, "the updater was not written: " + written.What);
+        return HandOver::WriteFailed;
+    }
 
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -25,5 +32,9 @@ HandOver HandOverToUpdater(const std::filesystem::path &workFolder, int autoUpgr
                                    {UpdaterProgramVariable, ec ? std::string() : self.string()}});
     if (startedPid)
         *startedPid = pid;
-    return pid > 0 ? HandOver::Started : HandOver::StartFailed;
+    if (pid <= 0) {
+        CoreLog::Report(LogArea::Update, "the updater " + updater.string() + " did not start");
+        return HandOver::StartFailed;
+    }
+    return HandOver::Started;
 }

@@ -103,16 +103,16 @@ UpdateResult InstallUpdate(const UpdateJob &job)
                     DownloadFileName() + " is not a complete program; nothing was changed");
 
     const std::filesystem::path backup = BackupPath(job.program);
-    if (!FileIo::WriteAtomic(backup, oldProgram, true))
+    if (const FileResult saved = FileIo::WriteAtomic(backup, oldProgram, true); !saved)
         return Fail(job, UpdateResult::BackupFailed,
-                    "cannot write the backup " + backup.string() + "; nothing was changed");
-    if (!FileIo::WriteAtomic(job.program, newProgram, true))
+                    "cannot write the backup (" + saved.What + "); nothing was changed");
+    if (const FileResult replaced = FileIo::WriteAtomic(job.program, newProgram, true); !replaced)
         return Fail(job, UpdateResult::ReplaceFailed,
-                    "cannot replace " + job.program.string() + "; the old program stays");
+                    "cannot replace the program (" + replaced.What + "); the old program stays");
 
     if (StartDetached(job.program, {}, job.workFolder, {},
                       {UpdaterParentPidVariable, UpdaterProgramVariable}) < 0) {
-        const bool restored = FileIo::WriteAtomic(job.program, oldProgram, true);
+        const bool restored = static_cast<bool>(FileIo::WriteAtomic(job.program, oldProgram, true));
         return Fail(job, UpdateResult::StartFailed,
                     "the new program did not start; " +
                         (restored ? "the old program was put back"

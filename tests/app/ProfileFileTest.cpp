@@ -1,6 +1,7 @@
 #include "app/ProfileFile.h"
 #include "platform/FileIo.h"
 #include "support/ProgramStateGuard.h"
+#include "support/RecordingLog.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -231,8 +232,12 @@ TEST_F(ProfileFileTest, WriteReplacesTheFileAtomically)
 TEST_F(ProfileFileTest, FailedWriteReturnsFalseAndKeepsTheOldFile)
 {
     dir.Write("Stridon2.INI", "[A]\nK=1\n");
+    const RecordingLog log;
     FileIo::FailAfter(0);
-    EXPECT_FALSE(file.WriteInt("A", "K", 2));
+    const FileResult failed = file.WriteInt("A", "K", 2);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(failed.Error, std::errc::io_error);
+    EXPECT_TRUE(log.Has(LogArea::Settings, {"[A] K not written", "Stridon2.INI"}));
     EXPECT_EQ(TempDir::Read(path), "[A]\nK=1\n");
     // The fault was for one write only.
     EXPECT_TRUE(file.WriteInt("A", "K", 3));

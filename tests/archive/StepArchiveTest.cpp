@@ -1,6 +1,7 @@
 #include "archive/StepArchive.h"
 #include "platform/FileIo.h"
 #include "support/ProgramStateGuard.h"
+#include "support/RecordingLog.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -135,10 +136,15 @@ TEST_F(StepArchiveTest, FailedWriteKeepsTheOldFile)
     const std::string before = TempDir::Read(archive.MonthPath(2015, 5));
 
     month.SetCell(1, 1, 22);
+    const RecordingLog log;
     FileIo::FailAfter(0, true);
     EXPECT_FALSE(archive.WriteMonth(2015, 5, month));
     EXPECT_FALSE(archive.WriteMonth(2015, 6, month));
     FileIo::ClearFaults();
+    // Each failure says which file and why.
+    EXPECT_EQ(log.Lines.size(), 2u);
+    EXPECT_TRUE(log.Has(LogArea::Archive, {"Pasu201505.BIN", "(injected)"}));
+    EXPECT_TRUE(log.Has(LogArea::Archive, {"Pasu201506.BIN", "Input/output error"}));
     EXPECT_EQ(TempDir::Read(archive.MonthPath(2015, 5)), before);
     EXPECT_FALSE(std::filesystem::exists(archive.MonthPath(2015, 6)));
 }

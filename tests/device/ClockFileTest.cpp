@@ -3,6 +3,7 @@
 #include "device/MarkerFile.h"
 #include "platform/Clock.h"
 #include "platform/FileIo.h"
+#include "support/RecordingLog.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -212,9 +213,11 @@ TEST(ClockFileTimeSet, FailedWriteKeepsTheOldFile)
     TempDir dir;
     dir.Write("CLOCK.TXT", "UStr=keep\r\n");
     ProfileFile settings(dir / "Stridon2.INI");
+    const RecordingLog log;
     FileIo::FailAfter(0);
     EXPECT_FALSE(RewriteClockFile(dir.Path(), 4, 0, At(2015, 5, 27, 8, 9, 10), settings));
     FileIo::ClearFaults();
+    EXPECT_TRUE(log.Has(LogArea::Device, {"clock file not written", "CLOCK.TXT"}));
     EXPECT_EQ(TempDir::Read(dir / "CLOCK.TXT"), "UStr=keep\r\n");
 }
 

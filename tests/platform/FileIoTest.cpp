@@ -39,7 +39,8 @@ TEST_F(FileIoTest, FaultSeamFailsOnceOrForGood)
             FileIo::FailAfter(c.okCount, c.persistent);
         for (std::size_t i = 0; i < c.results.size(); ++i) {
             const auto path = dir / ("f" + std::to_string(i));
-            EXPECT_EQ(FileIo::WriteAtomic(path, "new"), c.results[i]) << c.name << " #" << i;
+            EXPECT_EQ(static_cast<bool>(FileIo::WriteAtomic(path, "new")), c.results[i])
+                << c.name << " #" << i;
             EXPECT_EQ(std::filesystem::exists(path), c.results[i]) << c.name << " #" << i;
             std::filesystem::remove(path);
         }
@@ -51,7 +52,7 @@ TEST_F(FileIoTest, EveryKindOfWriteGoesThroughTheSeam)
 {
     const auto target = dir.Write("target", "old");
     const auto source = dir.Write("source", "src");
-    const std::vector<std::pair<const char *, std::function<bool()>>> writes = {
+    const std::vector<std::pair<const char *, std::function<FileResult()>>> writes = {
         {"WriteAtomic", [&] { return FileIo::WriteAtomic(target, "new"); }},
         {"Append", [&] { return FileIo::Append(target, "more"); }},
         {"Copy", [&] { return FileIo::Copy(source, target); }},
@@ -59,9 +60,49 @@ TEST_F(FileIoTest, EveryKindOfWriteGoesThroughTheSeam)
     };
     for (const auto &[name, write] : writes) {
         FileIo::FailAfter(0);
-        EXPECT_FALSE(write()) << name;
+        const FileResult result = write();
+        EXPECT_FALSE(result) << name;
+        EXPECT_EQ(result.Error, std::errc::io_error) << name;
+        EXPECT_NE(result.What.find(target.string()), std::string::npos) << result.What;
+        EXPECT_TRUE(result.What.ends_with("(injected)")) << result.What;
         EXPECT_EQ(TempDir::Read(target), "old") << name;
     }
+}
+
+TEST_F(FileIoTest, FailuresSayWhatFailedAndWhy)
+{
+    const auto missing = dir / "no such folder" / "file";
+    const auto folder = dir / "full";
+    std::filesystem::create_directories(folder / "inside");
+    struct Case {
+        const char *name;
+        std::function<FileResult()> operation;
+        std::errc error;
+        std::string what;
+    };
+    const Case cases[] = {
+        {"write into a missing folder", [&] { return FileIo::WriteAtomic(missing, "x"); },
+         std::errc::no_such_file_or_directory,
+         "create a temporary file for " + missing.string() + ": No such file or directory"},
+        {"rename over a folder", [&] { return FileIo::WriteAtomic(folder, "x"); },
+         std::errc::is_a_directory, "rename " + folder.string() + ": Is a directory"},
+        {"append to a folder", [&] { return FileIo::Append(folder, "x"); },
+         std::errc::is_a_directory, "open " + folder.string() + ": Is a directory"},
+        {"copy a missing file", [&] { return FileIo::Copy(missing, dir / "copy"); },
+         std::errc::no_such_file_or_directory,
+         "read " + missing.string() + ": No such file or directory"},
+        {"remove a full folder", [&] { return FileIo::Remove(folder); },
+         std::errc::directory_not_empty, "remove " + folder.string() + ": "},
+    };
+    for (const Case &c : cases) {
+        const FileResult result = c.operation();
+        EXPECT_FALSE(result) << c.name;
+        EXPECT_EQ(result.Error, c.error) << c.name << ": " << result.Error.message();
+        EXPECT_TRUE(result.What.starts_with(c.what)) << c.name << ": " << result.What;
+    }
+    const FileResult done = FileIo::WriteAtomic(dir / "fine", "x");
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(done.What.empty());
 }
 
 TEST_F(FileIoTest, WriteAtomicReplacesWholeAndLeavesNoTemporaryFile)

@@ -243,3 +243,18 @@ TEST(ScsiTransport, WithoutInstalledPlatformNothingOpens)
     DeviceBlock block{};
     EXPECT_GT(ScsiTransport::Current().ReadStatus(5, block, 0), 0);
 }
+
+TEST(ScsiTransport, ResultTextsSayWhatHappened)
+{
+    const std::pair<int, std::string> cases[] = {
+        {0, "done"},
+        {TransportOpenFailed, "the device could not be opened"},
+        {EPERM, "Operation not permitted"},
+        {-int{ScsiStatusCheckCondition},
+         "the device answered with SCSI status 2 (CHECK CONDITION)"},
+        {-int{ScsiStatusBusy}, "the device answered with SCSI status 8 (BUSY)"},
+        {-0x18, "the device answered with SCSI status 24"},
+    };
+    for (const auto &[result, text] : cases)
+        EXPECT_EQ(TransportResultText(result), text) << result;
+}

@@ -17,7 +17,8 @@ ProgramStateGuard::ProgramStateGuard()
       m_shell(ShellHooks::Current()), m_presenter(DialogService::Installed()),
       m_unattended(DialogService::Unattended()), m_clock(Clock::Installed()),
       m_transport(ScsiTransport::Installed()), m_volumes(Volumes::Installed()),
-      m_disks(DiskInterfaces::Installed()), m_desktop(Desktop::Installed())
+      m_disks(DiskInterfaces::Installed()), m_desktop(Desktop::Installed()),
+      m_log(CoreLog::Installed())
 {
     DialogService::Reset();
     FileIo::ClearFaults();
@@ -43,5 +44,6 @@ ProgramStateGuard::~ProgramStateGuard()
     Volumes::Install(m_volumes);
     DiskInterfaces::Install(m_disks);
     Desktop::Install(m_desktop);
+    CoreLog::Install(m_log);
     FileIo::ClearFaults();
 }

@@ -3,6 +3,7 @@
 #include "app/DialogService.h"
 #include "app/ShellHooks.h"
 #include "app/WorkPaths.h"
+#include "platform/CoreLog.h"
 #include "state/DeviceSettingsRecord.h"
 #include "state/DeviceState.h"
 #include "state/SelectedDate.h"
@@ -47,4 +48,5 @@ private:
     Volumes *m_volumes;
     DiskInterfaces *m_disks;
     Desktop *m_desktop;
+    std::function<void(LogArea, const std::string &)> m_log;
 };

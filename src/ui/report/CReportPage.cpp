@@ -3,6 +3,7 @@
 #include "app/DialogService.h"
 #include "app/Msg.h"
 #include "app/ProfileFile.h"
+#include "app/SettingsSchema.h"
 #include "app/WorkPaths.h"
 #include "archive/StepArchive.h"
 #include "state/AppConstants.h"
@@ -108,7 +109,7 @@ CReportPage::CReportPage(QWidget *parent) : CBitmapPage(164, parent)
     InsertColumns();
     SetTexts();
 
-    const int mode = ProfileFile(Paths.SettingsPath).ReadInt("Current", "ReportMode", 0);
+    const int mode = ProfileFile(Paths.SettingsPath).ReadInt(Ini::Current, Ini::ReportMode, 0);
     m_builder.ResetCache();
     m_chart = new CCurveChart;
     SetDialogId(m_chart, CurveId);
@@ -186,7 +187,7 @@ void CReportPage::Refresh()
 void CReportPage::OnModeClicked()
 {
     const int mode = ReportMode();
-    ProfileFile(Paths.SettingsPath).WriteString("Current", "ReportMode", std::to_string(mode));
+    ProfileFile(Paths.SettingsPath).WriteInt(Ini::Current, Ini::ReportMode, mode);
     Rebuild(mode);
 }
 

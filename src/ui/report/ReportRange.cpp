@@ -41,5 +41,5 @@ bool DeleteReportRange(const StepArchive &archive, const ReportRange &range)
     if (!archive.ReadMonth(range.Year, range.Month, buffer))
         return false;
     buffer.ClearRange(range.Day, range.FirstMinute, range.LastMinute);
-    return archive.WriteMonth(range.Year, range.Month, buffer);
+    return static_cast<bool>(archive.WriteMonth(range.Year, range.Month, buffer));
 }
