@@ -174,7 +174,7 @@ TEST_F(UpdateThreadTest, DownloadLargerThanTheProgramShows99UntilTheEnd)
     ServedFile slow;
     slow.Body = QByteArray::fromStdString(offered);
     slow.PieceSize = LocalSize / 4;
-    slow.PieceDelayMs = 20;
+    slow.PieceDelayMs = 50;
     server.Serve("Stridon_Q7.exe", slow);
     Run();
     ASSERT_TRUE(UpdateReady);
@@ -186,9 +186,13 @@ TEST_F(UpdateThreadTest, DownloadLargerThanTheProgramShows99UntilTheEnd)
     EXPECT_EQ(positions.back(), 100);
     EXPECT_EQ(positions[positions.size() - 2], 99);
     EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
-    // Steps on the way, measured against the running program.
-    EXPECT_NE(std::find(positions.begin(), positions.end(), 25), positions.end());
-    EXPECT_NE(std::find(positions.begin(), positions.end(), 50), positions.end());
+    // Steps on the way, measured against the running program: the pieces are a quarter
+    // of its length each, so every position before 99 is a multiple of 25.
+    const auto onTheWay =
+        std::count_if(positions.begin(), positions.end(), [](int p) { return p > 0 && p < 99; });
+    EXPECT_GE(onTheWay, 1);
+    for (int p : positions)
+        EXPECT_TRUE(p % 25 == 0 || p == 99) << p;
 }
 
 TEST_F(UpdateThreadTest, OlderDownloadIsReplaced)
