@@ -389,6 +389,22 @@ TEST_F(Discovery, ArrivalTestsEachNewLetterAndCollects)
     EXPECT_EQ(Messages, (std::vector<int>{MSG_DATA_CHANGED, MSG_SETTINGS_CHANGED}));
 }
 
+TEST_F(Discovery, FileDeviceArrivingBesideAVendorDeviceIsTakenForAFileDevice)
+{
+    volumes.Add('E');
+    transport.Answers["E"] = Answer("Vazav Q7A0000001");
+    ScanForDevice(link);
+    ASSERT_TRUE(state.VendorDevice);
+    std::vector<bool> vendorAtRun;
+    link.StartCollection = [&] { vendorAtRun.push_back(state.VendorDevice); };
+    volumes.Add('F');
+    dir.Write("F/20150527.txt", "x");
+    HandleDeviceArrivalRemoval(link, {HotplugEvent::Arrival, 1u << 5});
+    EXPECT_EQ(state.CurrentDrive, 'F');
+    EXPECT_EQ(vendorAtRun, std::vector<bool>{false});
+    EXPECT_FALSE(state.DeviceHoldsData);
+}
+
 TEST_F(Discovery, RemovalOfTheDeviceDropsIt)
 {
     volumes.Add('E');
