@@ -195,8 +195,7 @@ TEST_F(CollectionRoad, FileDeviceWithAutoConfirmEndsInTheArchive)
     EXPECT_EQ(TempDir::Read(sim / "drives/E/VUDEVAZO.DAT"),
               MarkerFileContent('E', MarkerForm::Collection));
 
-    // One fetch-log record with the collection's steps (the general handler's second
-    // run takes nothing over and logs nothing); the tool started once.
+    // One fetch-log record with the collection's steps; the tool started once.
     const std::string log = TempDir::Read(Paths.FetchLogPath);
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1);
     EXPECT_NE(log.find(":412 "), std::string::npos) << log;
@@ -218,13 +217,14 @@ TEST_F(CollectionRoad, AnsweringNoKeepsTheDayFilesButReadsTheClockFile)
     Options("AutoConfirm=0\nFetchingLog=1\n");
     Open();
     DialogService::PreAnswer(QuestionNo);
-    DialogService::PreAnswer(QuestionNo);
     sim.Write("drives/F/20150527.txt", TextDay);
     sim.Write("drives/F/CLOCK.TXT", "Sped=3\nHMod=1\n");
     Notice();
 
     const auto questions = Requests(DialogKind::Question);
-    ASSERT_EQ(questions.size(), 2u); // arrival handler, then the general handler's search
+    // The arrival handler asks; the general handler's search finds the same device and
+    // leaves it alone.
+    ASSERT_EQ(questions.size(), 1u);
     EXPECT_EQ(questions[0].Title, GetMessageText(21));
     EXPECT_NE(questions[0].Text.find(u"Disk-F"), std::u16string::npos);
     EXPECT_TRUE(fs::exists(sim / "drives/F/20150527.txt"));
@@ -263,6 +263,73 @@ TEST_F(CollectionRoad, VendorDeviceWithPagesShowsTheClockMessage)
     // The device forgot what it handed over.
     const auto again = Firmware().Log();
     EXPECT_FALSE(again.empty());
+}
+
+TEST_F(CollectionRoad, OnePlugInIsAskedAboutOnce)
+{
+    Options("AutoConfirm=0\n");
+    Open();
+    const HourSteps hours[] = {Hour(2015, 5, 27, 9, {{0, 40}})};
+    DialogService::PreAnswer(QuestionYes);
+    ASSERT_TRUE(PlugIn(VendorDevice("watch", 'G', 'A'), hours));
+    EXPECT_EQ(Requests(DialogKind::Question).size(), 1u);
+    EXPECT_EQ(Requests(DialogKind::Message).size(), 1u); // the clock message
+    EXPECT_EQ(Summary.TotalSteps, 40);
+
+    // Further notifications still search and find it, without asking again.
+    window->OnDeviceChange({HotplugEvent::Other, 0});
+    EXPECT_EQ(Device.CurrentDrive, 'G');
+    EXPECT_TRUE(Device.VendorDevice);
+    EXPECT_EQ(Requests(DialogKind::Question).size(), 1u);
+    EXPECT_EQ(Requests(DialogKind::Message).size(), 1u);
+
+    // A second device is found and asked about, once.
+    DialogService::PreAnswer(QuestionYes);
+    sim.Write("drives/H/20150527.txt", TextDay);
+    Notice();
+    auto questions = Requests(DialogKind::Question);
+    ASSERT_EQ(questions.size(), 2u);
+    EXPECT_NE(questions[1].Text.find(u"Disk-H"), std::u16string::npos);
+    EXPECT_FALSE(fs::exists(sim / "drives/H/20150527.txt"));
+
+    // Unplugged and plugged in again, the first one is asked about again.
+    fs::remove_all(sim / "drives/G");
+    Notice();
+    DialogService::PreAnswer(QuestionNo);
+    fs::create_directories(sim / "drives/G");
+    Notice();
+    questions = Requests(DialogKind::Question);
+    ASSERT_EQ(questions.size(), 3u);
+    EXPECT_NE(questions[2].Text.find(u"Disk-G"), std::u16string::npos);
+    EXPECT_EQ(Requests(DialogKind::Message).size(), 2u);
+}
+
+TEST_F(CollectionRoad, SearchPassesOverACollectedDeviceToFindAnother)
+{
+    Options("AutoConfirm=0\n");
+    Open();
+    DialogService::PreAnswer(QuestionYes);
+    sim.Write("drives/E/20150527.txt", TextDay);
+    Notice();
+    ASSERT_EQ(Requests(DialogKind::Question).size(), 1u);
+
+    // A Q7 without drive letter comes with no arrival of a letter; the search passes
+    // over E, which it has already collected, and finds it.
+    DialogService::PreAnswer(QuestionYes);
+    const HourSteps hours[] = {Hour(2026, 11, 30, 0, {{3, 10}})};
+    ASSERT_TRUE(PlugIn(VendorDevice("bare", 0, 'E'), hours));
+    const auto questions = Requests(DialogKind::Question);
+    ASSERT_EQ(questions.size(), 2u);
+    EXPECT_NE(questions[1].Text.find(u"Disk-*"), std::u16string::npos);
+    EXPECT_EQ(Month(2026, 11).Cell(30, 0), 2);
+    EXPECT_EQ(Requests(DialogKind::Message).size(), 1u);
+
+    // Neither is asked about again while both stay plugged in.
+    window->OnDeviceChange({HotplugEvent::Other, 0});
+    window->OnDeviceChange({HotplugEvent::Other, 0});
+    EXPECT_EQ(Requests(DialogKind::Question).size(), 2u);
+    EXPECT_EQ(Requests(DialogKind::Message).size(), 1u);
+    EXPECT_NE(Device.CurrentDrive, 0);
 }
 
 TEST_F(CollectionRoad, VariantEDeviceWithRecords)
