@@ -120,8 +120,7 @@ void RunCollection(DeviceLink &link)
             result = ImportDayFiles(link.Drives->RootPath(drive), context);
         const bool takenOver = vendor ? result.Steps != 0 : result.Files != 0;
 
-        if (link.ResetReportCache)
-            link.ResetReportCache();
+        // The report page forgets its build cache on this and rebuilds from the archive.
         SendToTabHost(MSG_DATA_CHANGED);
         SetStatusLine(WithDriveLetter(u" >>> Collecting %c: Complete <<<", drive));
         PumpMessages();

@@ -24,7 +24,11 @@
 #include "support/TempDir.h"
 #include "ui/CColorLabel.h"
 #include "ui/CMainDlg.h"
+#include "ui/CMonthCalendar.h"
+#include "ui/CPageTabCtrl.h"
 #include "ui/DeviceServices.h"
+#include "ui/report/CReportList.h"
+#include "ui/report/CReportPage.h"
 
 #include <gtest/gtest.h>
 
@@ -238,6 +242,23 @@ TEST_F(CollectionRoad, FileDeviceWithAutoConfirmEndsInTheArchive)
     EXPECT_EQ(Device.CollectingDrive, 0);
     EXPECT_EQ(StatusText(), u" >>> Collecting E: Complete <<<");
     EXPECT_NE(LabelText().find(u"(E:)"), std::u16string::npos);
+}
+
+TEST_F(CollectionRoad, ReportShowsWhatTheCollectionBrought)
+{
+    Options("AutoConfirm=1\n");
+    Open();
+    window->Calendar()->setSelectedDate(QDate(2015, 5, 20));
+    auto *report = qobject_cast<CReportPage *>(window->TabHost()->Page(0));
+    ASSERT_NE(report, nullptr);
+    ASSERT_EQ(report->ReportMode(), 0); // the month report
+    ASSERT_EQ(report->List()->GetItemCount(), 0);
+
+    sim.Write("drives/E/20150527.txt", TextDay);
+    Notice();
+    ASSERT_EQ(report->List()->GetItemCount(), 1);
+    EXPECT_EQ(report->List()->GetItemText(0, 1), QStringLiteral("2015/05/27"));
+    EXPECT_EQ(report->List()->GetItemText(0, 2).trimmed(), QStringLiteral("107"));
 }
 
 TEST_F(CollectionRoad, AnsweringNoKeepsTheDayFilesButReadsTheClockFile)
