@@ -108,9 +108,10 @@ const CheckCase checkCases[] = {
      },
      false, Then(UpToTheRead, {"."}), false, true},
     {"stalledBeforeTheStamp",
-     [](UpdateFixture &, ServedFile &f) {
+     [](UpdateFixture &t, ServedFile &f) {
          f = Program(0x5565A1B1);
          f.StallAfter = 100;
+         t.context.Network.StallTimeout = UpdateFixture::ShortStall;
      },
      false, Then(UpToTheRead, {"."}), false, true},
     {"stampBeyondTheFirstBytesRead",

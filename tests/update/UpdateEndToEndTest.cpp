@@ -19,7 +19,7 @@ namespace
 
 namespace fs = std::filesystem;
 
-bool WaitFor(const std::function<bool()> &done, int seconds = 30)
+bool WaitFor(const std::function<bool()> &done, int seconds = 120)
 {
     QElapsedTimer clock;
     clock.start();
@@ -66,6 +66,8 @@ public:
         context.ProgramPath = dir / "running/stridon2";
         context.PublicKey = BuiltInUpdateKey();
         context.AutoConfirm = 1;
+        // Megabytes go over the loopback here, on a machine that may be busy.
+        context.Network.StallTimeout = UpdateNetworkOptions().StallTimeout;
         SetUpdateUrl(server.Url("Stridon_Q7.exe"));
 
         // The new build: the same program with a later stamp, signed for publishing.

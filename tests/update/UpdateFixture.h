@@ -92,6 +92,7 @@ class UpdateFixture : public ::testing::Test
 public:
     static constexpr uint32_t LocalStamp = 0x5565A1B0;
     static constexpr std::size_t LocalSize = 20000;
+    static constexpr std::chrono::milliseconds ShortStall{1500};
 
     void SetUp() override
     {
@@ -111,7 +112,8 @@ public:
         context.PublicKey = TestUpdateKey::Public();
         context.TestKey = false;
         context.Network.SystemProxies = false;
-        context.Network.StallTimeout = std::chrono::milliseconds(1500);
+        // Generous, for a busy machine; the tests of a stall shorten it.
+        context.Network.StallTimeout = std::chrono::seconds(20);
         ASSERT_TRUE(server.Listening());
     }
     void TearDown() override

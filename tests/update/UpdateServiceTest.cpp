@@ -66,7 +66,7 @@ public:
     {
         QElapsedTimer clock;
         clock.start();
-        while (!done() && clock.elapsed() < 30000)
+        while (!done() && clock.elapsed() < 120000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         return done();
     }

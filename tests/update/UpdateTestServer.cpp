@@ -124,25 +124,27 @@ private:
             sendable = qMin(sendable, file.StallAfter);
         body.truncate(sendable);
         const bool closeAtEnd = file.StallAfter < 0;
-        SendPieces(socket, body, file.PieceSize > 0 ? file.PieceSize : qMax<qint64>(1, sendable),
+        SendPieces(socket, body, 0, file.PieceSize > 0 ? file.PieceSize : qMax<qint64>(1, sendable),
                    file.PieceDelayMs, closeAtEnd);
     }
 
-    void SendPieces(QTcpSocket *socket, QByteArray rest, qint64 pieceSize, int delayMs,
-                    bool closeAtEnd)
+    // Sends body[from, end) a piece at a time; the body is shared, never copied.
+    void SendPieces(QTcpSocket *socket, const QByteArray &body, qint64 from, qint64 pieceSize,
+                    int delayMs, bool closeAtEnd)
     {
-        if (!rest.isEmpty()) {
-            socket->write(rest.left(pieceSize));
-            rest.remove(0, pieceSize);
-        }
-        if (rest.isEmpty()) {
+        const qint64 length = qMin(pieceSize, body.size() - from);
+        if (length > 0)
+            socket->write(body.constData() + from, length);
+        from += length;
+        if (from >= body.size()) {
             if (closeAtEnd)
                 socket->disconnectFromHost();
             return;
         }
-        QTimer::singleShot(delayMs, socket, [this, socket, rest, pieceSize, delayMs, closeAtEnd] {
-            SendPieces(socket, rest, pieceSize, delayMs, closeAtEnd);
-        });
+        QTimer::singleShot(delayMs, socket,
+                           [this, socket, body, from, pieceSize, delayMs, closeAtEnd] {
+                               SendPieces(socket, body, from, pieceSize, delayMs, closeAtEnd);
+                           });
     }
 
     std::shared_ptr<UpdateTestServer::Shared> m_shared;

@@ -247,7 +247,10 @@ const FailureCase failures[] = {
      },
      "Signature not valid"},
     {"stalledInTheMiddle",
-     [](UpdateFixture &, ServedFile &p, ServedFile &) { p.StallAfter = 20000; },
+     [](UpdateFixture &t, ServedFile &p, ServedFile &) {
+         p.StallAfter = 20000;
+         t.context.Network.StallTimeout = UpdateFixture::ShortStall;
+     },
      "Download stalled"},
     {"noSignature", [](UpdateFixture &, ServedFile &, ServedFile &s) { s.Body = QByteArray(); },
      "Download not signed"},
