@@ -44,6 +44,12 @@ struct CheckCase {
     bool displayOff; // the text display was switched off at the end
 };
 
+// Cases print as their names.
+void PrintTo(const CheckCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class CheckCases : public CheckNewVersion, public ::testing::WithParamInterface<CheckCase>
 {
 };

@@ -37,6 +37,12 @@ struct StampCase {
     uint32_t stamp; // the stamp it gives
 };
 
+// Cases print as their names.
+void PrintTo(const StampCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class ReadBuildStampCases : public ::testing::TestWithParam<StampCase>
 {
 };
@@ -105,6 +111,12 @@ struct VersionCase {
     bool found;
     uint32_t ms, ls;
 };
+
+// Cases print as their names.
+void PrintTo(const VersionCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class ReadFileVersionCases : public ::testing::TestWithParam<VersionCase>
 {

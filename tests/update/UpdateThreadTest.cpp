@@ -211,6 +211,12 @@ struct FailureCase {
     std::string text; // the last status text
 };
 
+// Cases print as their names.
+void PrintTo(const FailureCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class DownloadFailure : public UpdateThreadTest, public ::testing::WithParamInterface<FailureCase>
 {
 };
