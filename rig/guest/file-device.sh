@@ -53,24 +53,22 @@ file_device() {
     fail "the day files are still on the stick"
     ls -la "$stick" | sed 's/^/rig:     /'
   fi
-  sleep 1
   check "no day file is left, the other file is kept" \
     sh -c "ls '$stick'; [ ! -e '$stick/20150527.TXT' ] && [ -e '$stick/NOTES.DOC' ]"
   check "local copies are byte for byte the day files" local_copy_exact "$work" 20150527.TXT
   check "local copy of the binary day file" local_copy_exact "$work" 20150528.PSO
-  rig-probe cells "$work" 2015 5 >/tmp/cells
-  check "the month file holds each minute" same_lines /tmp/cells "$(
+  check "the month file holds each minute" settled same_cells "$work" 5 "$(
     for m in 0 1 2 3 4 5 6 7 8 9; do echo "27 08:0$m 10"; done
     echo "27 12:30 4"
     echo "27 12:31 3"
     echo "28 06:00 5"
     echo "28 23:59 300"
   )"
-  check "TotalSteps counts the collection" setting_is "$work" TotalSteps 412
-  check "the marker names drive D" marker_for_letter "$stick/VUDEVAZO.DAT" D
-  check "the marker is hidden" hidden "$stick/VUDEVAZO.DAT"
+  check "TotalSteps counts the collection" settled setting_is "$work" TotalSteps 412
+  check "the marker names drive D" settled marker_for_letter "$stick/VUDEVAZO.DAT" D
+  check "the marker is hidden" settled hidden "$stick/VUDEVAZO.DAT"
   check "the clock file stays" test -e "$stick/CLOCK.TXT"
-  check "one fetch-log record" sh -c "cat '$work/Stridon2.LOG'; [ \$(wc -l <'$work/Stridon2.LOG') -eq 1 ]"
+  check "one fetch-log record" settled sh -c "cat '$work/Stridon2.LOG'; [ \$(wc -l <'$work/Stridon2.LOG') -eq 1 ]"
 
   # The device records another day; its marker is lost (it was formatted, say). Safely
   # removed, then plugged in again.
@@ -79,7 +77,7 @@ file_device() {
   umount "$stick"
   unplug file
   check "the stick is gone" wait_for 30 no_disk_of Generic
-  sleep 2
+  sleep 2 # the program sees the stick gone before it comes back
   plug file
   if wait_for 30 disk_of Generic; then
     disk=$(disk_of Generic)
@@ -92,13 +90,12 @@ file_device() {
       fail "the new day file is still on the stick"
       ls -la "$stick" | sed 's/^/rig:     /'
     fi
-    sleep 1
-    check "the new day is in the month file" sh -c \
+    check "the new day is in the month file" settled sh -c \
       "rig-probe cells '$work' 2015 5 | grep -x '29 07:1[56] 25' | wc -l | grep -qx 2"
-    check "TotalSteps counts both collections" setting_is "$work" TotalSteps 462
-    check "the new marker names drive D again" marker_for_letter "$stick/VUDEVAZO.DAT" D
-    check "the new marker is hidden" hidden "$stick/VUDEVAZO.DAT"
-    check "two fetch-log records" sh -c "[ \$(wc -l <'$work/Stridon2.LOG') -eq 2 ]"
+    check "TotalSteps counts both collections" settled setting_is "$work" TotalSteps 462
+    check "the new marker names drive D again" settled marker_for_letter "$stick/VUDEVAZO.DAT" D
+    check "the new marker is hidden" settled hidden "$stick/VUDEVAZO.DAT"
+    check "two fetch-log records" settled sh -c "[ \$(wc -l <'$work/Stridon2.LOG') -eq 2 ]"
     umount "$stick"
   else
     fail "the stick did not come back"

@@ -25,16 +25,23 @@ check() {
   fi
 }
 
-# wait_for <seconds> <command...>: true as soon as the command succeeds.
+# wait_for <seconds> <command...>: true as soon as the command succeeds; when it never
+# does, its last try is shown.
 wait_for() {
   tries=$(($1 * 5))
   shift
   until "$@" >/dev/null 2>&1; do
     tries=$((tries - 1))
-    [ $tries -gt 0 ] || return 1
+    if [ $tries -le 0 ]; then
+      "$@"
+      return 1
+    fi
     sleep 0.2
   done
 }
+
+# What the program writes after the step a scenario waited for may lag a little.
+settled() { wait_for 10 "$@"; }
 
 # The disk (sdX) whose vendor text begins with the given text.
 disk_of() {
@@ -138,7 +145,17 @@ same_lines() {
 # The setting of the settings file.
 setting_is() { grep -q "^$2=$3\$" "$1/Stridon2.INI" || { cat "$1/Stridon2.INI"; false; }; }
 
-# The steps of each day of a month in the archive: "<day> <steps>" lines.
-day_sums() {
-  rig-probe cells "$1" "$2" "$3" | awk '{ sum[$1 + 0] += $3 } END { for (d in sum) print d, sum[d] }' | sort -n
+# same_cells <work> <month of 2015> <lines>: the archive's non-zero minutes of that
+# month are these "<day> <hh:mm> <steps>" lines.
+same_cells() {
+  rig-probe cells "$1" 2015 "$2" >/tmp/cells
+  same_lines /tmp/cells "$3"
+}
+
+# same_day_sums <work> <month of 2015> <lines>: the steps of each day of the month are
+# these "<day> <steps>" lines.
+same_day_sums() {
+  rig-probe cells "$1" 2015 "$2" |
+    awk '{ sum[$1 + 0] += $3 } END { for (d in sum) print d, sum[d] }' | sort -n >/tmp/sums
+  same_lines /tmp/sums "$3"
 }

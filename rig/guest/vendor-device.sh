@@ -58,10 +58,8 @@ vendor_collection_checks() { # <work> <month> <program log>
     gadget_since | grep Q7 | tail -n 20 | sed 's/^/rig:     /'
     sed 's/^/rig:     /' "$3" | tail -n 20
   fi
-  sleep 1
-  check "TotalSteps counts the Q7's steps" setting_is "$1" TotalSteps "$steps"
-  day_sums "$1" 2015 "$2" >/tmp/sums
-  check "the month file holds each day's steps" same_lines /tmp/sums "$(printf '27 88\n28 184')"
+  check "TotalSteps counts the Q7's steps" settled setting_is "$1" TotalSteps "$steps"
+  check "the month file holds each day's steps" settled same_day_sums "$1" "$2" "$(printf '27 88\n28 184')"
   gadget_since >/tmp/gadget-since
 }
 
@@ -121,8 +119,7 @@ vendor_device() {
   vendor_collection_checks /home/user/work-pages 5 /tmp/program-pages.log
   check "the data page was read (page 8; the record after the last ends the transfer)" \
     gadget_saw "Q7 ReadPage 8 length=512 in status=0"
-  rig-probe cells /home/user/work-pages 2015 5 >/tmp/cells
-  check "the minutes of the pages" same_lines /tmp/cells \
+  check "the minutes of the pages" settled same_cells /home/user/work-pages 5 \
     "$(printf '27 09:00 40\n27 09:01 41\n27 09:58 3\n27 09:59 4\n28 17:30 92\n28 17:31 92')"
   check "the Q7's memory is empty after the end of the transfer" memory_empty "$sim/devices/q7.pages"
   stop_program /tmp/program-pages.log
