@@ -10,12 +10,17 @@
 #include "ui/DeviceServices.h"
 #include "ui/DialogUnits.h"
 #include "ui/MeasurementHooks.h"
+#include "ui/UpdateService.h"
+#include "update/VersionReport.h"
+#include "update/checks/BuiltInUpdateKey.h"
 
 #include <QApplication>
 
 #include <cstddef>
 #include <cstdio>
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 
 // The updater program, embedded by the build.
 extern const unsigned char UpdaterImage[];
@@ -23,6 +28,14 @@ extern const std::size_t UpdaterImage_size;
 
 int main(int argc, char **argv)
 {
+    if (argc > 1 && std::string_view(argv[1]) == "--version") {
+        std::error_code ec;
+        std::fputs(VersionReport(std::filesystem::read_symlink("/proc/self/exe", ec),
+                                 BuiltInUpdateKey(), BuiltInKeyIsTestKey())
+                       .c_str(),
+                   stdout);
+        return 0;
+    }
     QApplication app(argc, argv);
     // Every window lays out in dialog units of this font; widgets made inside Qt's own
     // controls share it instead of loading the desktop's default font as well.
@@ -33,6 +46,7 @@ int main(int argc, char **argv)
     }
     const std::unique_ptr<PlatformLayer> platform = PlatformLayer::FromEnvironment();
     InstallDeviceServices();
+    InstallUpdateService();
 
     {
         // The main window runs modally; its end ends the program.
@@ -41,6 +55,7 @@ int main(int argc, char **argv)
         InstallMeasurementHooks(&window);
         window.exec();
     }
+    StopUpdateService();
 
     HandOverToUpdater(
         Paths, Settings.AutoUpgrade, UpdateReady,

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <fcntl.h>
+#include <mutex>
 #include <unistd.h>
 #include <vector>
 
@@ -214,6 +215,10 @@ bool ProfileFile::WriteInt(std::string_view section, std::string_view key, int v
 bool ProfileFile::WriteString(std::string_view section, std::string_view key,
                               std::string_view value)
 {
+    // The update thread writes its keys beside the user-interface thread; one write at a
+    // time, so that neither rewrites the file from a copy that misses the other's key.
+    static std::mutex writing;
+    const std::lock_guard guard(writing);
     std::string content;
     if (!ReadWhole(m_path, content))
         return false;

@@ -30,6 +30,7 @@ public:
 
     // Replaces the key's value, or appends the key to its section, or appends the
     // section. The file is created by the first write and always replaced atomically;
+    // writes from several threads take turns;
     // false leaves the old file as it was (also when the old file cannot be read, so
     // that it is never replaced by a file holding just this key). A value is cut at
     // its first line break, which would otherwise start a line of its own.
