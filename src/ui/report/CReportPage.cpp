@@ -25,8 +25,6 @@ namespace
 constexpr int BackgroundPicture = 206;
 
 // The page as designed, in dialog units.
-constexpr int DesignWidth = 453;
-constexpr int DesignHeight = 286;
 constexpr QRect CurveRect(3, 5, 443, 102);
 constexpr QRect ListRect(3, 111, 443, 156);
 constexpr QRect MonthlyRect(6, 270, 80, 12);
@@ -272,19 +270,6 @@ void CReportPage::DeleteSelected()
     if (const auto range = ParseReportRange(mode, text))
         DeleteReportRange(StepArchive(Paths.WorkFolder), *range);
     Refresh();
-}
-
-QRect CReportPage::DesignRect(const QRect &design) const
-{
-    // A rectangle of the design in dialog units, scaled to the page's size.
-    const DialogUnits units(DialogUnits::DialogFont());
-    const QRect r = units.Rect(design.x(), design.y(), design.width(), design.height());
-    if (width() <= 0 || height() <= 0)
-        return r;
-    const double sx = width() / static_cast<double>(units.X(DesignWidth));
-    const double sy = height() / static_cast<double>(units.Y(DesignHeight));
-    return QRect(qRound(r.x() * sx), qRound(r.y() * sy), qRound(r.width() * sx),
-                 qRound(r.height() * sy));
 }
 
 void CReportPage::LayOut()

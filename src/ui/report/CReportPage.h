@@ -54,7 +54,6 @@ private:
     void FeedChart();
     void DrawCurve();
     void LayOut();
-    QRect DesignRect(const QRect &design) const;
 
     ReportBuilder m_builder;
     CCurveChart *m_chart = nullptr;
