@@ -1,15 +1,21 @@
 // The question and notice dialogs and the dialog service with its test answers.
 #include "app/DialogService.h"
+#include "support/TempDir.h"
 #include "ui/CDialogPresenter.h"
 #include "ui/CNoticeDlg.h"
 #include "ui/CQuestionDlg.h"
 
+#include <QAbstractProxyModel>
 #include <QApplication>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace
 {
@@ -118,6 +124,62 @@ TEST_F(RealDialogs, MessageBoxesMapTheirButtons)
                   c.result);
         EXPECT_EQ(seenText, QStringLiteral("### Data Collection Error ###"));
         EXPECT_EQ(seenCaption, QStringLiteral("Stridon"));
+    }
+}
+
+TEST_F(RealDialogs, ProgramChooserOffersAndTakesOnlyFoldersAndPrograms)
+{
+    TempDir dir;
+    dir.Write("bin/.keep", "");
+    const auto notes = dir.Write("notes.txt", "not a program");
+    const auto program = dir.Write("send-steps", "#!/bin/sh\n");
+    std::filesystem::permissions(program, std::filesystem::perms::owner_exec,
+                                 std::filesystem::perm_options::add);
+    struct Case {
+        bool programsOnly;
+        std::filesystem::path pick;
+        bool taken;
+    };
+    const Case cases[] = {{true, notes, false}, {true, program, true}, {false, notes, true}};
+    for (const Case &c : cases) {
+        QStringList listed;
+        bool stayedOpen = false;
+        // What the chooser lists, once its folder is read.
+        auto listing = [&](QFileDialog *chooser) {
+            EXPECT_TRUE(chooser->testOption(QFileDialog::DontUseNativeDialog));
+            QAbstractProxyModel *proxy = chooser->proxyModel();
+            auto *files = proxy ? qobject_cast<QFileSystemModel *>(proxy->sourceModel()) : nullptr;
+            if (!files) {
+                ADD_FAILURE() << "no filter on the chooser";
+                return;
+            }
+            const QString folder = QString::fromStdString(dir.Path().string());
+            const auto parent = [&] { return proxy->mapFromSource(files->index(folder)); };
+            EXPECT_TRUE(QTest::qWaitFor([&] { return proxy->rowCount(parent()) >= 2; }, 5000));
+            for (int row = 0; row < proxy->rowCount(parent()); ++row)
+                listed << proxy->index(row, 0, parent()).data().toString();
+        };
+        CDialogPresenter::SetShownHook([&](QDialog *dialog) {
+            auto *chooser = qobject_cast<QFileDialog *>(dialog);
+            if (chooser && c.programsOnly)
+                listing(chooser);
+            if (chooser)
+                chooser->selectFile(QString::fromStdString(c.pick.string()));
+            dialog->accept();
+            stayedOpen = dialog->isVisible();
+            if (stayedOpen)
+                dialog->reject();
+        });
+        const std::string chosen =
+            c.programsOnly
+                ? DialogService::OpenProgram(u"Select Extra Tools ... ...", dir.Path().string())
+                : DialogService::OpenFile(u"Open", u"*", dir.Path().string());
+        EXPECT_EQ(chosen, c.taken ? c.pick.string() : std::string()) << c.pick;
+        EXPECT_EQ(stayedOpen, !c.taken) << c.pick;
+        if (c.programsOnly) {
+            listed.sort();
+            EXPECT_EQ(listed, QStringList({QStringLiteral("bin"), QStringLiteral("send-steps")}));
+        }
     }
 }
 
