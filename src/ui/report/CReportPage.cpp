@@ -16,8 +16,11 @@
 #include "ui/report/ReportRange.h"
 
 #include <QButtonGroup>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 
 namespace
 {
@@ -137,9 +140,15 @@ void CReportPage::ShowMode(int mode)
 
 void CReportPage::InsertColumns()
 {
+    const QFontMetrics metrics(m_list->horizontalHeader()->font());
+    const int margins = 2 * m_list->style()->pixelMetric(QStyle::PM_HeaderMargin) + 6;
     int index = 0;
-    for (const ColumnDesign &column : Columns)
-        m_list->InsertColumn(index++, ColumnHeading(column), column.alignment, column.width);
+    for (const ColumnDesign &column : Columns) {
+        const QString heading = ColumnHeading(column);
+        // A translation longer than its column widens the column instead of being cut.
+        const int width = qMax(column.width, metrics.horizontalAdvance(heading) + margins);
+        m_list->InsertColumn(index++, heading, column.alignment, width);
+    }
 }
 
 void CReportPage::DeleteColumns()
