@@ -120,6 +120,8 @@ CMainDlg::CMainDlg(QWidget *parent) : CBitmapPage(102, parent, Window)
 
     if (Shell.ForgetDevice)
         Shell.ForgetDevice();
+    // The reset at start is no device event: DeviceSeen stays clear until the first one.
+    Device.DeviceSeen = false;
 
     const int labelHeight = m_deviceLabel->height();
     m_deviceLabel->SetTextOffset(0, 0);
