@@ -7,6 +7,7 @@
 #include "ui/CBitmapPage.h"
 #include "ui/CCaptionPage.h"
 #include "ui/ShellWindows.h"
+#include "ui/pages/COptionPage.h"
 #include "ui/report/CReportPage.h"
 
 #include <QMouseEvent>
@@ -69,7 +70,7 @@ CPageTabCtrl::PageFactory CPageTabCtrl::DefaultPageFactory()
         case MaintainPage:
             return new CCaptionPage(170, 206, Msg::MaintainTab, parent);
         case OptionPage:
-            return new CCaptionPage(182, 206, Msg::OptionTab, parent);
+            return new COptionPage(parent);
         default:
             return nullptr;
         }

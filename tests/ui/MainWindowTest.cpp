@@ -331,6 +331,9 @@ TEST_P(Screenshots, OfEveryPage)
     const QString out = QStringLiteral(STRIDON_BINARY_DIR "/screenshots");
     QDir().mkpath(out);
     CMainDlg window;
+    // After a device was seen, so that the options page offers all six languages.
+    Device.DeviceSeen = true;
+    window.TabHost()->DataChanged();
     window.OnTimer(1);
     window.show();
     for (int page = 0; page < CPageTabCtrl::PageCount; ++page) {
@@ -344,7 +347,6 @@ TEST_P(Screenshots, OfEveryPage)
     }
 }
 
-// English and one Chinese language, as the README shows them.
-INSTANTIATE_TEST_SUITE_P(Languages, Screenshots, ::testing::Values(0, 1));
+INSTANTIATE_TEST_SUITE_P(Languages, Screenshots, ::testing::Values(0, 1, 2, 3, 4, 5));
 
 } // namespace
