@@ -2,6 +2,7 @@
 
 #include "app/AppConstants.h"
 #include "app/MessageCatalogue.h"
+#include "app/Msg.h"
 #include "device/CommandBlock.h"
 #include "platform/Clock.h"
 
@@ -71,7 +72,7 @@ bool StatusRead(ScsiTransport &transport, DeviceState &device, DeviceSettingsRec
     record.TAdj = comparison.TAdj;
     record.TAdjSuggested = comparison.TAdjSuggested;
     if (showMessage)
-        showMessage(FormatClockMessage(GetMessageText(88), device.CurrentDrive,
+        showMessage(FormatClockMessage(GetMessageText(Msg::ClockMessage), device.CurrentDrive,
                                        device.VariantLetter, comparison));
     LoadStatusAnswer(answer, record);
     device.DeviceSeen = true;

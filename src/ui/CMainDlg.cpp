@@ -3,12 +3,12 @@
 #include "app/AppConstants.h"
 #include "app/LanguageFromLocaleName.h"
 #include "app/MessageCatalogue.h"
+#include "app/Msg.h"
 #include "app/ProfileFile.h"
 #include "app/ReadStartupSettings.h"
 #include "app/SelectedDate.h"
 #include "app/SettingsValues.h"
 #include "app/ShellHooks.h"
-#include "app/WindowMessages.h"
 #include "app/WorkPaths.h"
 #include "archive/SummaryMissions.h"
 #include "device/DeviceSettingsRecord.h"
@@ -94,8 +94,9 @@ CMainDlg::CMainDlg(QWidget *parent) : CBitmapPage(102, parent, Window)
         m_deviceLabel->ShowText(QString::fromStdU16String(std::u16string(text)));
     };
     Shell.PumpMessages = [] { CMainDlg::PumpMessages(); };
-    Shell.SendToTabHost = [this](int message) { return m_tabHost->OnMessage(message); };
-    Shell.SendToMainWindow = [this](int message) { return OnMessage(message); };
+    Shell.DataChanged = [this] { m_tabHost->DataChanged(); };
+    Shell.SettingsChanged = [this] { m_tabHost->SettingsChanged(); };
+    Shell.WindowSettingsChanged = [this] { SettingsChanged(); };
 
     SetBackground(206);
     SetDrawMode(2);
@@ -119,6 +120,8 @@ CMainDlg::CMainDlg(QWidget *parent) : CBitmapPage(102, parent, Window)
 
     if (Shell.ForgetDevice)
         Shell.ForgetDevice();
+    // The reset at start is no device event: DeviceSeen stays clear until the first one.
+    Device.DeviceSeen = false;
 
     const int labelHeight = m_deviceLabel->height();
     m_deviceLabel->SetTextOffset(0, 0);
@@ -175,8 +178,9 @@ CMainDlg::~CMainDlg()
     Shell.StatusLine = nullptr;
     Shell.DeviceLabel = nullptr;
     Shell.PumpMessages = nullptr;
-    Shell.SendToTabHost = nullptr;
-    Shell.SendToMainWindow = nullptr;
+    Shell.DataChanged = nullptr;
+    Shell.SettingsChanged = nullptr;
+    Shell.WindowSettingsChanged = nullptr;
     DialogService::SetPresenter(nullptr);
     ::TabHost = nullptr;
     ::StatusLine = nullptr;
@@ -232,18 +236,18 @@ void CMainDlg::CreateControls()
 void CMainDlg::RenewTitle()
 {
     const QString model = QString::fromLatin1(ModelCode);
-    m_title =
-        QStringLiteral("%1 %2, Ver %3").arg(model, Catalogue(0), QString::fromLatin1(VersionText));
+    m_title = QStringLiteral("%1 %2, Ver %3")
+                  .arg(model, Catalogue(Msg::AppName), QString::fromLatin1(VersionText));
     setWindowTitle(m_title);
 
     QString label;
     if (Device.CurrentDrive == 0)
-        label = Catalogue(77);
+        label = Catalogue(Msg::NoDevice);
     else if (Device.CurrentDrive == '*')
-        label = QStringLiteral("%1 %2").arg(model, Catalogue(0));
+        label = QStringLiteral("%1 %2").arg(model, Catalogue(Msg::AppName));
     else
         label = QStringLiteral("%1 %2 (%3:)")
-                    .arg(model, Catalogue(0), QChar::fromLatin1(Device.CurrentDrive));
+                    .arg(model, Catalogue(Msg::AppName), QChar::fromLatin1(Device.CurrentDrive));
     m_deviceLabel->ShowText(label);
 }
 
@@ -296,19 +300,10 @@ void CMainDlg::OpenHomePage()
         UrlOpener()(address);
 }
 
-int CMainDlg::OnMessage(int message, qintptr wParam, qintptr)
+void CMainDlg::SettingsChanged()
 {
-    switch (message) {
-    case MSG_HOVER_CURSOR:
-        m_pictureButton->setCursor(wParam == 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
-        return 0;
-    case MSG_SETTINGS_CHANGED:
-        ApplyCalendarLanguage();
-        RenewTitle();
-        return 1;
-    default:
-        return 0;
-    }
+    ApplyCalendarLanguage();
+    RenewTitle();
 }
 
 void CMainDlg::OnDateSelected(bool notify)
@@ -320,7 +315,7 @@ void CMainDlg::OnDateSelected(bool notify)
     SelectedDate.Day = static_cast<uint16_t>(date.day());
     SelectedDate.DayOfWeek = static_cast<uint16_t>(date.dayOfWeek() % 7);
     if (notify)
-        m_tabHost->OnMessage(MSG_DATE_SELECTED);
+        m_tabHost->DateSelected();
 }
 
 void CMainDlg::ApplyCalendarLanguage()

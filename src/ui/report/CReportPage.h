@@ -21,8 +21,10 @@ public:
     explicit CReportPage(QWidget *parent = nullptr);
     ~CReportPage() override;
 
-    // 108 and 109 rebuild everything from the archive and the settings.
-    int OnMessage(int message, qintptr wParam = 0, qintptr lParam = 0) override;
+    // Each rebuilds everything from the archive, the settings and the selected date.
+    void DataChanged() override;
+    void SettingsChanged() override;
+    void DateSelected() override;
 
     // The report mode the radio group shows: 0 month, 1 week, 2 day, -1 none checked.
     int ReportMode() const;
@@ -45,13 +47,13 @@ private:
     void DeleteColumns();
     void SetTexts();
     void ShowMode(int mode);
+    void Refresh();
     void OnModeClicked();
     void Rebuild(int mode);
     void FillList();
     void FeedChart();
     void DrawCurve();
     void LayOut();
-    QRect DesignRect(const QRect &design) const;
 
     ReportBuilder m_builder;
     CCurveChart *m_chart = nullptr;
