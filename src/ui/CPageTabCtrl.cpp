@@ -7,6 +7,7 @@
 #include "ui/CBitmapPage.h"
 #include "ui/CCaptionPage.h"
 #include "ui/ShellWindows.h"
+#include "ui/pages/CMaintainPage.h"
 #include "ui/report/CReportPage.h"
 
 #include <QMouseEvent>
@@ -67,7 +68,7 @@ CPageTabCtrl::PageFactory CPageTabCtrl::DefaultPageFactory()
         case ProfilePage:
             return new CCaptionPage(166, 207, Msg::ProfileTab, parent);
         case MaintainPage:
-            return new CCaptionPage(170, 206, Msg::MaintainTab, parent);
+            return new CMaintainPage(parent);
         case OptionPage:
             return new CCaptionPage(182, 206, Msg::OptionTab, parent);
         default:
