@@ -7,6 +7,7 @@
 #include "ui/CBitmapPage.h"
 #include "ui/CCaptionPage.h"
 #include "ui/ShellWindows.h"
+#include "ui/pages/CMaintainPage.h"
 #include "ui/pages/COptionPage.h"
 #include "ui/report/CReportPage.h"
 
@@ -68,7 +69,7 @@ CPageTabCtrl::PageFactory CPageTabCtrl::DefaultPageFactory()
         case ProfilePage:
             return new CCaptionPage(166, 207, Msg::ProfileTab, parent);
         case MaintainPage:
-            return new CCaptionPage(170, 206, Msg::MaintainTab, parent);
+            return new CMaintainPage(parent);
         case OptionPage:
             return new COptionPage(parent);
         default:
