@@ -7,6 +7,8 @@
 #include "ui/CBitmapPage.h"
 #include "ui/CCaptionPage.h"
 #include "ui/ShellWindows.h"
+#include "ui/pages/CProfilePage.h"
+#include "ui/pages/CTotalsPage.h"
 #include "ui/report/CReportPage.h"
 
 #include <QMouseEvent>
@@ -61,11 +63,11 @@ CPageTabCtrl::PageFactory CPageTabCtrl::DefaultPageFactory()
         case ReportPage:
             return new CReportPage(parent);
         case TotalsPage:
-            return new CCaptionPage(167, 208, Msg::DayLifeTab, parent);
+            return new CTotalsPage(parent);
         case MissionPage:
             return new CCaptionPage(168, 199, Msg::MissionTab, parent);
         case ProfilePage:
-            return new CCaptionPage(166, 207, Msg::ProfileTab, parent);
+            return new CProfilePage(parent);
         case MaintainPage:
             return new CCaptionPage(170, 206, Msg::MaintainTab, parent);
         case OptionPage:

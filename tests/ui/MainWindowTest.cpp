@@ -328,6 +328,9 @@ TEST_P(Screenshots, OfEveryPage)
     CompleteProfile();
     SetLanguage(language);
     WriteSampleMonth();
+    ProfileFile totals(Paths.SettingsPath);
+    totals.WriteString("Summary", "TotalSteps", "1234567");
+    totals.WriteString("Summary", "TotalPeriod", "14321");
     const QString out = QStringLiteral(STRIDON_BINARY_DIR "/screenshots");
     QDir().mkpath(out);
     CMainDlg window;
@@ -344,7 +347,8 @@ TEST_P(Screenshots, OfEveryPage)
     }
 }
 
-// English and one Chinese language, as the README shows them.
-INSTANTIATE_TEST_SUITE_P(Languages, Screenshots, ::testing::Values(0, 1));
+// English and traditional Chinese, as the README shows them; simplified Chinese and
+// German, whose texts run longest on some pages.
+INSTANTIATE_TEST_SUITE_P(Languages, Screenshots, ::testing::Values(0, 1, 2, 3));
 
 } // namespace
