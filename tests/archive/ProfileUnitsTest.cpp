@@ -57,6 +57,8 @@ TEST(ProfileUnits, TakesTheTypedValues)
     const TakeCase cases[] = {
         {"metric", {"170", "", "", "70.0", "70"}, Metric, {170, 70000, 70}},
         {"kilograms rounded to the gram", {"170", "", "", "70.1", "70"}, Metric, {170, 70100, 70}},
+        // 64.1 x 1000 is 64099.99999999999 in double precision.
+        {"kilograms not truncated", {"170", "", "", "64.1", "70"}, Metric, {170, 64100, 70}},
         {"formatted input", {"  172cm", "", "", " 71.25kg", "68 cm"}, Metric, {172, 71250, 68}},
         {"feet and inches", {"", "5", "7", "154.2", "27"}, Imperial, {170, 70007, 71}},
         {"pounds rounded to the gram", {"", "6", "0", "100", "30"}, Imperial, {182, 45400, 78}},

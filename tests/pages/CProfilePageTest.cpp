@@ -11,6 +11,7 @@
 #include "ui/CColorLabel.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QDir>
 #include <QLineEdit>
@@ -248,6 +249,7 @@ TEST_F(ProfilePage, SaveStoresWhatWasTypedAndTellsEveryPage)
         {"metric", 0, "183", nullptr, nullptr, "81.5", "78", 183, 81500, 78},
         // Parsed in double precision and rounded: 70.1 kg is 70100 g.
         {"70.1 kg", 0, nullptr, nullptr, nullptr, "70.1", nullptr, 170, 70100, 70},
+        {"64.1 kg", 0, nullptr, nullptr, nullptr, "64.1", nullptr, 170, 64100, 70},
         {"formatted input", 0, "  172 cm", nullptr, nullptr, "71.25kg", "68cm", 172, 71250, 68},
         {"unchanged metric", 0, nullptr, nullptr, nullptr, nullptr, nullptr, 170, 70000, 70},
         // 5 ft 7 in is 170.18 cm: 170; 154.2 lb x 454 g is 70006.8 g: 70007;

@@ -16,6 +16,7 @@
 #include "ui/LanguageLocale.h"
 
 #include <QButtonGroup>
+#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -193,6 +194,10 @@ void CProfilePage::Refresh()
     const QLocale locale = LocaleOfLanguage(Settings.Language);
     m_birthday->setLocale(locale);
     m_birthday->setDisplayFormat(BirthdayFormat(locale));
+    // The calendar that drops down is dressed as the main window's calendar.
+    QCalendarWidget *calendar = m_birthday->calendarWidget();
+    calendar->setLocale(locale);
+    calendar->setFirstDayOfWeek(Qt::Sunday);
 
     m_birthdayLabel->ShowText(Text(Msg::Birthday));
     ShowBirthday();
