@@ -22,6 +22,7 @@
 #include "ui/CPageTabCtrl.h"
 #include "ui/CPercentBar.h"
 #include "ui/DialogUnits.h"
+#include "ui/LanguageLocale.h"
 #include "ui/LoadBitmapResource.h"
 #include "ui/ShellWindows.h"
 
@@ -47,25 +48,6 @@ std::function<bool(const QUrl &)> &UrlOpener()
 QString Catalogue(int index)
 {
     return QString::fromStdU16String(GetMessageText(index));
-}
-
-// The calendar's month and weekday names follow the program's language.
-QLocale LocaleOfLanguage(int language)
-{
-    switch (language) {
-    case 1:
-        return QLocale(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan);
-    case 2:
-        return QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China);
-    case 3:
-        return QLocale(QLocale::German, QLocale::Germany);
-    case 4:
-        return QLocale(QLocale::French, QLocale::France);
-    case 5:
-        return QLocale(QLocale::Spanish, QLocale::Spain);
-    default:
-        return QLocale(QLocale::English, QLocale::UnitedStates);
-    }
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include "ui/ShellWindows.h"
 #include "ui/pages/CMaintainPage.h"
 #include "ui/pages/COptionPage.h"
+#include "ui/pages/CProfilePage.h"
+#include "ui/pages/CTotalsPage.h"
 #include "ui/report/CReportPage.h"
 
 #include <QMouseEvent>
@@ -63,11 +65,11 @@ CPageTabCtrl::PageFactory CPageTabCtrl::DefaultPageFactory()
         case ReportPage:
             return new CReportPage(parent);
         case TotalsPage:
-            return new CCaptionPage(167, 208, Msg::DayLifeTab, parent);
+            return new CTotalsPage(parent);
         case MissionPage:
             return new CCaptionPage(168, 199, Msg::MissionTab, parent);
         case ProfilePage:
-            return new CCaptionPage(166, 207, Msg::ProfileTab, parent);
+            return new CProfilePage(parent);
         case MaintainPage:
             return new CMaintainPage(parent);
         case OptionPage:

@@ -367,6 +367,9 @@ TEST_P(Screenshots, OfEveryPage)
     CompleteProfile();
     SetLanguage(language);
     WriteSampleMonth();
+    ProfileFile totals(Paths.SettingsPath);
+    totals.WriteString("Summary", "TotalSteps", "1234567");
+    totals.WriteString("Summary", "TotalPeriod", "14321");
     const QString out = QStringLiteral(STRIDON_BINARY_DIR "/screenshots");
     QDir().mkpath(out);
     CMainDlg window;

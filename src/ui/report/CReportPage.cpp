@@ -192,6 +192,24 @@ void CReportPage::Refresh()
     Rebuild(ReportMode());
 }
 
+void CReportPage::ForgetBuild()
+{
+    m_builder.ResetCache();
+    if (isVisible())
+        Rebuild(ReportMode());
+    else
+        m_rebuildWhenShown = true;
+}
+
+void CReportPage::showEvent(QShowEvent *event)
+{
+    CBitmapPage::showEvent(event);
+    if (m_rebuildWhenShown) {
+        m_rebuildWhenShown = false;
+        Rebuild(ReportMode());
+    }
+}
+
 void CReportPage::OnModeClicked()
 {
     const int mode = ReportMode();

@@ -30,6 +30,9 @@ public:
     int ReportMode() const;
     // What the Delete button does.
     void DeleteSelected();
+    // Forgets the last build (the archive was emptied behind the page's back), so that
+    // the report is built anew when the page is next shown.
+    void ForgetBuild();
 
     CReportList *List() const { return m_list; }
     CCurveChart *Chart() const { return m_chart; }
@@ -41,6 +44,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void InsertColumns();
@@ -65,4 +69,5 @@ private:
     QPushButton *m_delete;
     QPushButton *m_sleep;
     int m_buildCount = 0;
+    bool m_rebuildWhenShown = false;
 };
