@@ -7,6 +7,7 @@
 #include "ui/CBitmapPage.h"
 #include "ui/CCaptionPage.h"
 #include "ui/ShellWindows.h"
+#include "ui/pages/CMissionPage.h"
 #include "ui/report/CReportPage.h"
 
 #include <QMouseEvent>
@@ -63,7 +64,7 @@ CPageTabCtrl::PageFactory CPageTabCtrl::DefaultPageFactory()
         case TotalsPage:
             return new CCaptionPage(167, 208, Msg::DayLifeTab, parent);
         case MissionPage:
-            return new CCaptionPage(168, 199, Msg::MissionTab, parent);
+            return new CMissionPage(parent);
         case ProfilePage:
             return new CCaptionPage(166, 207, Msg::ProfileTab, parent);
         case MaintainPage:
