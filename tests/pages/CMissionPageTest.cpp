@@ -252,8 +252,14 @@ TEST_F(MissionPage, CongratulatesAtEveryRefreshUntilStopped)
     EXPECT_EQ(Bar(0)->Pos(), 100);
 
     page->SettingsChanged();
+    EXPECT_EQ(Notices().size(), 2u);
+    // A change of the data congratulates only when the mission's counters moved.
+    page->DataChanged();
+    EXPECT_EQ(Notices().size(), 2u);
+    Summary.Missions[0].CurSteps += 10;
     page->DataChanged();
     EXPECT_EQ(Notices().size(), 3u);
+    EXPECT_EQ(Bar(0)->Pos(), 100);
 
     Summary.Missions[1].CurSteps = 100;
     DialogService::Reset();
@@ -646,6 +652,13 @@ TEST_F(MissionPage, ACollectionShowsAtOnceAndIsCongratulatedWhenItReachesTheGoal
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].Text, u"You had completed the mission-A");
     EXPECT_EQ(ProfileFile(Paths.SettingsPath).ReadInt(Ini::Mission, "A_CurSteps", -1), 1000);
+    // The end of the run and the device's arrival tell the pages again: no new notice
+    // until the counters move or a setting changes.
+    page->DataChanged();
+    page->DataChanged();
+    EXPECT_EQ(Notices().size(), 1u);
+    page->SettingsChanged();
+    EXPECT_EQ(Notices().size(), 2u);
 }
 
 // The main window at its default size on the missions page, in English, German and

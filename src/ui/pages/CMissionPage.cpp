@@ -112,8 +112,8 @@ CMissionPage::CMissionPage(QWidget *parent) : CBitmapPage(168, parent)
 
     // A notice shown inside the tab host's making of its pages would let other events
     // reach the half-made tab host; the congratulation waits for the event loop.
-    Refresh(false);
-    QTimer::singleShot(0, this, [this] { Congratulate(); });
+    Refresh(0);
+    QTimer::singleShot(0, this, [this] { Congratulate(EveryMission); });
 
     m_timer = new QTimer(this);
     m_timer->setInterval(RunningTimePeriodMs);
@@ -187,7 +187,14 @@ void CMissionPage::ShowTarget(int mission)
 
 void CMissionPage::DataChanged()
 {
-    Refresh();
+    unsigned moved = 0;
+    for (int mission = 0; mission < MissionCount; ++mission) {
+        const Mission &m = Summary.Missions[mission];
+        const MissionControls &c = m_missions[mission];
+        if (m.CurSteps != c.ShownSteps || m.CurPeriodM != c.ShownMinutes)
+            moved |= 1u << mission;
+    }
+    Refresh(moved);
 }
 
 void CMissionPage::SettingsChanged()
@@ -236,13 +243,12 @@ void CMissionPage::OnKindChanged()
     m_missions[0].TargetLabel->repaint();
 }
 
-void CMissionPage::Refresh(bool congratulate)
+void CMissionPage::Refresh(unsigned congratulate)
 {
     for (int mission = 0; mission < MissionCount; ++mission)
         RefreshMission(mission);
     UpdateRunningTimes();
-    if (congratulate)
-        Congratulate();
+    Congratulate(congratulate);
 }
 
 void CMissionPage::RefreshMission(int mission)
@@ -251,6 +257,8 @@ void CMissionPage::RefreshMission(int mission)
     const Mission &m = Summary.Missions[mission];
     MissionControls &c = m_missions[mission];
     const bool running = m.Status != 0;
+    c.ShownSteps = m.CurSteps;
+    c.ShownMinutes = m.CurPeriodM;
 
     c.Group->setTitle(Text(Msg::MissionTab) + QLatin1String(ids.suffix));
     c.Group->setAccessibleName(c.Group->title());
@@ -287,11 +295,11 @@ void CMissionPage::RefreshMission(int mission)
     c.Stop->setEnabled(running);
 }
 
-void CMissionPage::Congratulate()
+void CMissionPage::Congratulate(unsigned missions)
 {
     for (int mission = 0; mission < MissionCount; ++mission) {
         const Mission &m = Summary.Missions[mission];
-        if (m.Status != 0 && Progress(m) > 99) {
+        if ((missions & (1u << mission)) && m.Status != 0 && Progress(m) > 99) {
             const QString notice = Text(Msg::MissionCompleted) + QLatin1String(Ids[mission].suffix);
             DialogService::Notice(notice.toStdU16String(), mission + 1);
         }

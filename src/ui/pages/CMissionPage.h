@@ -28,7 +28,10 @@ public:
     explicit CMissionPage(QWidget *parent = nullptr);
     ~CMissionPage() override;
 
-    // Both show the counters of the last collection and renew every text.
+    // Both show the counters of the last collection and renew every text. A change of
+    // settings congratulates every mission past its goal; a change of the data only
+    // those whose counters moved since the page last showed them, because one plug-in of
+    // the device tells the pages of several changes.
     void DataChanged() override;
     void SettingsChanged() override;
 
@@ -55,7 +58,11 @@ private:
         CPercentBar *Bar = nullptr;
         CColorLabel *Status = nullptr;
         int TargetUnitMode = 0; // the unit mode the target field was filled in
+        // The counters the page last showed.
+        int ShownSteps = 0;
+        int ShownMinutes = 0;
     };
+    static constexpr unsigned EveryMission = 3; // one bit per mission
 
     void CreateControls(int mission);
     // Puts a kind into a radio group; a kind outside the group checks no button.
@@ -63,11 +70,11 @@ private:
     void ShowTarget(int mission);
     void SetState(int mission, int running);
     void OnKindChanged();
-    // Renews texts, progress and what is enabled; `congratulate` brings the notice of
-    // every mission that reached its target.
-    void Refresh(bool congratulate = true);
+    // Renews texts, progress and what is enabled, then brings the notice of each mission
+    // in `congratulate` (bit 0 A, bit 1 B) that reached its target.
+    void Refresh(unsigned congratulate = EveryMission);
     void RefreshMission(int mission);
-    void Congratulate();
+    void Congratulate(unsigned missions);
     void UpdateRunningTimes();
     void LayOut();
 
