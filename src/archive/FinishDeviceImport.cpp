@@ -8,14 +8,16 @@
 #include <climits>
 
 ImportResult FinishDeviceImport(ScsiTransport &transport, int handle, ImportContext &context,
-                                MonthMerge &merge, const CounterDelta &delta)
+                                MonthMerge &merge, const CounterDelta &delta, int validRecords)
 {
     if (!merge.Commit()) {
         // Without the end of the transfer the device keeps its data for the next time.
         ShowCollectionError(context);
         return {};
     }
-    transport.EndTransfer(handle);
+    // The end of the transfer makes the device forget everything it holds.
+    if (validRecords > 0)
+        transport.EndTransfer(handle);
     const int stepsBefore = context.Summary.TotalSteps;
     const int minutesBefore = context.Summary.TotalPeriod;
     AdvanceCounters(context.Summary, delta);

@@ -2,6 +2,7 @@
 #include "app/FileIo.h"
 #include "support/TempDir.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -100,8 +101,19 @@ TEST_F(StepArchiveTest, AddingSaturatesAndTwiceDoubles)
 {
     struct {
         int start, add, result;
-    } cases[] = {{0, 5, 5},         {100, 100, 200},   {65530, 5, 65535}, {65530, 10, 65535},
-                 {65535, 1, 65535}, {0, 70000, 65535}, {10, -3, 7},       {2, -5, 0}};
+    } cases[] = {{0, 5, 5},
+                 {100, 100, 200},
+                 {65530, 5, 65535},
+                 {65530, 10, 65535},
+                 {65535, 1, 65535},
+                 {0, 70000, 65535},
+                 {10, -3, 7},
+                 {2, -5, 0},
+                 // Counts at the ends of the int range hold at the cell's limits.
+                 {1, INT_MAX, 65535},
+                 {65535, INT_MAX, 65535},
+                 {65535, INT_MIN, 0},
+                 {0, INT_MIN, 0}};
     for (const auto &c : cases) {
         month.SetCell(10, 100, static_cast<uint16_t>(c.start));
         EXPECT_TRUE(month.AddIntoCell(10, 100, c.add));

@@ -21,12 +21,15 @@
 #include "ui/CPercentBar.h"
 #include "ui/RecordingPage.h"
 #include "ui/ShellWindows.h"
+#include "ui/report/CReportList.h"
+#include "ui/report/CReportPage.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLocale>
 #include <QTabBar>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace
@@ -197,6 +200,42 @@ TEST_F(MainDlg, CalendarPickTellsEveryPageTheDateAndNothingElse)
     EXPECT_EQ(SelectedDate.Day, 31);
     EXPECT_EQ(SelectedDate.DayOfWeek, 0); // a Sunday
     EXPECT_EQ(SelectedDate.Hour + SelectedDate.Minute + SelectedDate.Second, 0);
+}
+
+TEST_F(MainDlg, PagingTheCalendarTakesTheReportAlong)
+{
+    CompleteProfile();
+    const StepArchive archive(Paths.WorkFolder);
+    for (const int month : {3, 4, 5}) {
+        MonthBuffer buffer;
+        buffer.SetCell(10, 8 * 60, static_cast<uint16_t>(100 * month));
+        ASSERT_TRUE(archive.WriteMonth(2015, month, buffer));
+    }
+    CMainDlg window;
+    CMonthCalendar &calendar = *window.Calendar();
+    calendar.setSelectedDate(QDate(2015, 5, 31));
+    auto *report = qobject_cast<CReportPage *>(window.TabHost()->Page(0));
+    ASSERT_NE(report, nullptr);
+    ASSERT_EQ(report->ReportMode(), 0); // the month report
+    const auto reportDays = [&] {
+        QStringList days;
+        for (int row = 0; row < report->List()->GetItemCount(); ++row)
+            days << report->List()->GetItemText(row, 1);
+        return days;
+    };
+    EXPECT_EQ(reportDays(), QStringList{QStringLiteral("2015/05/10")});
+
+    // The month arrow, as Page Up does, moves the selection and the report with it.
+    QTest::mouseClick(&calendar, Qt::LeftButton, {}, calendar.PreviousArrowRect().center());
+    EXPECT_EQ(SelectedDate.Month, 4);
+    EXPECT_EQ(SelectedDate.Day, 30);
+    EXPECT_EQ(reportDays(), QStringList{QStringLiteral("2015/04/10")});
+
+    QWheelEvent up(QPointF(50, 100), calendar.mapToGlobal(QPointF(50, 100)), QPoint(),
+                   QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&calendar, &up);
+    EXPECT_EQ(SelectedDate.Month, 3);
+    EXPECT_EQ(reportDays(), QStringList{QStringLiteral("2015/03/10")});
 }
 
 TEST_F(MainDlg, SelectedDateIsTodayAtStart)
