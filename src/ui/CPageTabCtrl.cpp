@@ -8,6 +8,7 @@
 #include "ui/CCaptionPage.h"
 #include "ui/ShellWindows.h"
 #include "ui/pages/CMaintainPage.h"
+#include "ui/pages/CMissionPage.h"
 #include "ui/pages/COptionPage.h"
 #include "ui/pages/CProfilePage.h"
 #include "ui/pages/CTotalsPage.h"
@@ -67,7 +68,7 @@ CPageTabCtrl::PageFactory CPageTabCtrl::DefaultPageFactory()
         case TotalsPage:
             return new CTotalsPage(parent);
         case MissionPage:
-            return new CCaptionPage(168, 199, Msg::MissionTab, parent);
+            return new CMissionPage(parent);
         case ProfilePage:
             return new CProfilePage(parent);
         case MaintainPage:
