@@ -4,7 +4,6 @@
 #include "app/ProfileFile.h"
 #include "app/SelectedDate.h"
 #include "app/SettingsValues.h"
-#include "app/WindowMessages.h"
 #include "app/WorkPaths.h"
 #include "archive/StepArchive.h"
 #include "device/DeviceState.h"
@@ -107,7 +106,7 @@ void RunRebuild(benchmark::State &state, int mode, int displayMode)
     for (auto _ : state) {
         const double c0 = CpuSeconds();
         const auto t0 = Clock::now();
-        setup.page->OnMessage(MSG_DATA_CHANGED);
+        setup.page->DataChanged();
         QPixmap picture = setup.page->grab();
         benchmark::DoNotOptimize(picture);
         const auto t1 = Clock::now();

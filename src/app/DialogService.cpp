@@ -21,27 +21,32 @@ ServiceState &State()
     return state;
 }
 
+std::string ChosenPath(const DialogAnswer &answer)
+{
+    return answer.Result == Answer::Ok ? answer.Path : std::string();
+}
+
 } // namespace
 
 DialogAnswer DialogService::DefaultAnswer(const DialogRequest &request)
 {
     switch (request.Kind) {
     case DialogKind::Question:
-        return {QuestionClosed, {}};
+        return {Answer::Closed, {}};
     case DialogKind::Notice:
-        return {AnswerOk, {}};
+        return {Answer::Ok, {}};
     case DialogKind::OpenFile:
-        return {AnswerCancel, {}};
+        return {Answer::Cancel, {}};
     case DialogKind::Message:
         break;
     }
     switch (request.Style & MessageButtonMask) {
     case MessageOkOnly:
-        return {AnswerOk, {}};
+        return {Answer::Ok, {}};
     case MessageYesNo:
-        return {AnswerNo, {}};
+        return {Answer::No, {}};
     default:
-        return {AnswerCancel, {}};
+        return {Answer::Cancel, {}};
     }
 }
 
@@ -67,7 +72,7 @@ DialogAnswer DialogService::Ask(const DialogRequest &request)
     return show(request);
 }
 
-int DialogService::Question(std::u16string_view title, std::u16string_view question)
+Answer DialogService::Question(std::u16string_view title, std::u16string_view question)
 {
     DialogRequest request;
     request.Kind = DialogKind::Question;
@@ -85,7 +90,7 @@ void DialogService::Notice(std::u16string_view notice, int pictureKind)
     Ask(request);
 }
 
-int DialogService::Message(std::u16string_view text, std::u16string_view caption, int style)
+Answer DialogService::Message(std::u16string_view text, std::u16string_view caption, int style)
 {
     DialogRequest request;
     request.Kind = DialogKind::Message;
@@ -103,8 +108,18 @@ std::string DialogService::OpenFile(std::u16string_view title, std::u16string_vi
     request.Title = title;
     request.Text = filter;
     request.Path = startPath;
-    DialogAnswer answer = Ask(request);
-    return answer.Result == AnswerOk ? answer.Path : std::string();
+    return ChosenPath(Ask(request));
+}
+
+std::string DialogService::OpenProgram(std::u16string_view title, std::string_view startPath)
+{
+    DialogRequest request;
+    request.Kind = DialogKind::OpenFile;
+    request.Title = title;
+    request.Text = u"*";
+    request.Path = startPath;
+    request.ProgramsOnly = true;
+    return ChosenPath(Ask(request));
 }
 
 void DialogService::SetPresenter(Presenter presenter)
@@ -113,7 +128,7 @@ void DialogService::SetPresenter(Presenter presenter)
     State().Show = std::move(presenter);
 }
 
-void DialogService::PreAnswer(int result, std::string path)
+void DialogService::PreAnswer(Answer result, std::string path)
 {
     std::lock_guard guard(State().Lock);
     State().Queued.push_back({result, std::move(path)});

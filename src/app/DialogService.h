@@ -12,21 +12,21 @@
 // any thread (the presenter brings the window to the user-interface thread).
 
 enum class DialogKind {
-    Question, // the question dialog: result 1 yes, 7 no, 2 closed or Escape
-    Notice,   // the notice dialog with a picture; result not used
+    Question, // the question dialog: Yes, No, or Closed (close box, Escape)
+    Notice,   // the notice dialog with a picture; the answer is Ok
     Message,  // a standard message box with the buttons and icon of Style
     OpenFile, // choosing an existing file; Path is the start path, Text the filter
 };
 
-// Results as message boxes give them.
-inline constexpr int AnswerOk = 1;
-inline constexpr int AnswerCancel = 2;
-inline constexpr int AnswerYes = 6;
-inline constexpr int AnswerNo = 7;
-// The question dialog answers 1 for Yes and 7 for No; callers take 1 and 6 as yes.
-inline constexpr int QuestionYes = 1;
-inline constexpr int QuestionNo = 7;
-inline constexpr int QuestionClosed = 2;
+// What the user answered: the button pressed, or Closed when the window was closed
+// without one.
+enum class Answer {
+    Ok,
+    Cancel,
+    Yes,
+    No,
+    Closed,
+};
 
 // Message box styles: one button set, optionally one icon and the top-most flag.
 inline constexpr int MessageOkOnly = 0x0;
@@ -47,10 +47,12 @@ struct DialogRequest {
     int Style = 0;        // Message: buttons, icon, top-most
     int PictureKind = 1;  // Notice: 2 selects the second picture, any other the first
     std::string Path;     // OpenFile: start folder or file (UTF-8)
+    // OpenFile: offer only folders and the files the user may run.
+    bool ProgramsOnly = false;
 };
 
 struct DialogAnswer {
-    int Result = 0;
+    Answer Result = Answer::Closed;
     std::string Path; // OpenFile: the chosen file (UTF-8), empty when cancelled
 };
 
@@ -59,15 +61,17 @@ class DialogService
 public:
     using Presenter = std::function<DialogAnswer(const DialogRequest &)>;
 
-    // The question dialog; 1 yes, 7 no, 2 closed.
-    static int Question(std::u16string_view title, std::u16string_view question);
+    // The question dialog: Yes, No or Closed.
+    static Answer Question(std::u16string_view title, std::u16string_view question);
     // The notice dialog; its title is set by the dialog itself.
     static void Notice(std::u16string_view notice, int pictureKind);
-    // A standard message box; AnswerOk, AnswerCancel, AnswerYes or AnswerNo.
-    static int Message(std::u16string_view text, std::u16string_view caption, int style);
+    // A standard message box: Ok, Cancel, Yes or No.
+    static Answer Message(std::u16string_view text, std::u16string_view caption, int style);
     // Choosing an existing file; empty when cancelled.
     static std::string OpenFile(std::u16string_view title, std::u16string_view filter,
                                 std::string_view startPath);
+    // Choosing an existing program, a file the user may run; empty when cancelled.
+    static std::string OpenProgram(std::u16string_view title, std::string_view startPath);
 
     // Any kind of request; used by the operations above and by windows of their own.
     static DialogAnswer Ask(const DialogRequest &request);
@@ -78,7 +82,7 @@ public:
     // Test hooks. A queued answer is taken by the next request, which then shows
     // nothing. Unattended: requests without a queued answer show nothing either and get
     // DefaultAnswer. The latest 256 requests are logged.
-    static void PreAnswer(int result, std::string path = {});
+    static void PreAnswer(Answer result, std::string path = {});
     static void SetUnattended(bool unattended);
     static bool Unattended();
     static std::vector<DialogRequest> Log();

@@ -1,6 +1,7 @@
 #include "app/MessageCatalogue.h"
 
 #include "app/FindQuotedEntry.h"
+#include "app/Msg.h"
 #include "app/SettingsValues.h"
 
 #include <array>
@@ -191,6 +192,8 @@ constexpr std::array<const char16_t *, MessageCount> EnglishTexts = {
     u"Disable Personalility",                        // 163
     u"Smart Display",                                // 164
 };
+
+static_assert(Msg::SmartDisplay + 1 == MessageCount, "every entry has its name");
 
 } // namespace
 

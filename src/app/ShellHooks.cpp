@@ -20,12 +20,20 @@ void PumpMessages()
         Shell.PumpMessages();
 }
 
-int SendToTabHost(int message)
+void NotifyDataChanged()
 {
-    return Shell.SendToTabHost ? Shell.SendToTabHost(message) : 0;
+    if (Shell.DataChanged)
+        Shell.DataChanged();
 }
 
-int SendToMainWindow(int message)
+void NotifySettingsChanged()
 {
-    return Shell.SendToMainWindow ? Shell.SendToMainWindow(message) : 0;
+    if (Shell.SettingsChanged)
+        Shell.SettingsChanged();
+}
+
+void NotifyWindowSettingsChanged()
+{
+    if (Shell.WindowSettingsChanged)
+        Shell.WindowSettingsChanged();
 }

@@ -15,8 +15,15 @@ struct ShellHooks {
     std::function<void(std::u16string_view)> StatusLine;  // text of the status line
     std::function<void(std::u16string_view)> DeviceLabel; // text of the device label
     std::function<void()> PumpMessages;                   // let pending events run
-    std::function<int(int)> SendToTabHost;                // 108, 109 or 114 to the pages
-    std::function<int(int)> SendToMainWindow;             // 109 renews title and label
+    // The tab host tells every page that the archive or the device state changed.
+    std::function<void()> DataChanged;
+    // The tab host tells every page that a setting, the language or the device changed.
+    std::function<void()> SettingsChanged;
+    // The main window renews its title, device label and calendar after such a change.
+    std::function<void()> WindowSettingsChanged;
+    // Runs the factory set-up dialog modally and returns when it was closed; the
+    // maintenance page opens it. Empty while the program has no such dialog.
+    std::function<void()> FactoryDialog;
 
     // Filled by the online update: starts the update thread.
     std::function<void()> StartUpdate;
@@ -31,9 +38,10 @@ struct ShellHooks {
 
 extern ShellHooks Shell;
 
-// Shortcuts that do nothing (and return 0) while the hook is empty.
+// Shortcuts that do nothing while the hook is empty.
 void SetStatusLine(std::u16string_view text);
 void SetDeviceLabel(std::u16string_view text);
 void PumpMessages();
-int SendToTabHost(int message);
-int SendToMainWindow(int message);
+void NotifyDataChanged();
+void NotifySettingsChanged();
+void NotifyWindowSettingsChanged();

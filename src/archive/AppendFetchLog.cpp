@@ -2,6 +2,7 @@
 
 #include "app/FileIo.h"
 #include "app/MessageCatalogue.h"
+#include "app/Msg.h"
 #include "app/ProfileFile.h"
 #include "app/SettingsValues.h"
 #include "archive/ActivityMeasures.h"
@@ -107,7 +108,7 @@ bool AppendFetchLog(const FetchLogSources &sources, int collectionSteps, int col
         sources.SettingsFile->ReadString("Advance", "LastFetchTime", "", 80);
 
     const int unitMode = settings.UnitMode == 1 ? 1 : 0;
-    const std::string unit = label(unitMode == 1 ? 138 : 146);
+    const std::string unit = label(unitMode == 1 ? Msg::MileUnit : Msg::LogKmUnit);
     const double totalDistance = DistanceShown(summary.TotalSteps, settings.StepSize, unitMode);
     const double totalCalories =
         summary.TotalPeriod == 0
@@ -123,16 +124,18 @@ bool AppendFetchLog(const FetchLogSources &sources, int collectionSteps, int col
 
     // The log is a text file with CR LF line ends; each record opens with a line break.
     std::string record;
-    record += Format("\r\n%s: %s; ", label(153).c_str(), dataTime.c_str());
-    record += Format("%s:%-6d; ", label(154).c_str(), summary.TotalSteps);
-    record +=
-        Format("%s(%s):%s; ", label(155).c_str(), unit.c_str(), Decimal(totalDistance).c_str());
-    record += Format("%s(KCal):%s; ", label(156).c_str(), Decimal(totalCalories).c_str());
-    record += Format("%s:%-6d; ", label(157).c_str(), collectionSteps);
-    record +=
-        Format("%s(%s):%s; ", label(158).c_str(), unit.c_str(), Decimal(currentDistance).c_str());
-    record += Format("%s(KCal):%s; ", label(159).c_str(), Decimal(currentCalories).c_str());
-    record += Format("%s: %s; ", label(160).c_str(), lastTime.c_str());
+    record += Format("\r\n%s: %s; ", label(Msg::DataTime).c_str(), dataTime.c_str());
+    record += Format("%s:%-6d; ", label(Msg::LogTotalSteps).c_str(), summary.TotalSteps);
+    record += Format("%s(%s):%s; ", label(Msg::LogTotalDistance).c_str(), unit.c_str(),
+                     Decimal(totalDistance).c_str());
+    record += Format("%s(KCal):%s; ", label(Msg::LogTotalCalorie).c_str(),
+                     Decimal(totalCalories).c_str());
+    record += Format("%s:%-6d; ", label(Msg::LogCurrentSteps).c_str(), collectionSteps);
+    record += Format("%s(%s):%s; ", label(Msg::LogCurrentDistance).c_str(), unit.c_str(),
+                     Decimal(currentDistance).c_str());
+    record += Format("%s(KCal):%s; ", label(Msg::LogCurrentCalorie).c_str(),
+                     Decimal(currentCalories).c_str());
+    record += Format("%s: %s; ", label(Msg::LastDataTime).c_str(), lastTime.c_str());
     if (!FileIo::Append(sources.LogPath, record))
         return false;
     sources.SettingsFile->WriteString("Advance", "LastFetchTime", dataTime);

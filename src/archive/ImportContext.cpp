@@ -2,6 +2,7 @@
 
 #include "app/FileIo.h"
 #include "app/MessageCatalogue.h"
+#include "app/Msg.h"
 #include "app/ProfileFile.h"
 #include "app/ReadWholeFile.h"
 #include "app/SettingsValues.h"
@@ -75,5 +76,5 @@ bool WriteCounters(ProfileFile &settingsFile, const SummaryMissions &summary)
 void ShowCollectionError(const ImportContext &context)
 {
     if (context.ShowMessage)
-        context.ShowMessage(GetMessageText(context.Settings.Language, 79));
+        context.ShowMessage(GetMessageText(context.Settings.Language, Msg::CollectionError));
 }

@@ -1,6 +1,7 @@
 #include "device/ClockCheck.h"
 
 #include "app/MessageCatalogue.h"
+#include "app/Msg.h"
 #include "device/StatusRead.h"
 #include "platform/Clock.h"
 
@@ -19,7 +20,7 @@ std::optional<ClockCheckResult> ClockCheck(ScsiTransport &transport, const Devic
     result.Comparison = CompareClocks(answer, pcTime, device.ManualFineTune != 0);
     record.TAdj = result.Comparison.TAdj;
     record.TAdjSuggested = result.Comparison.TAdjSuggested;
-    result.Message = FormatClockMessage(GetMessageText(88), device.CurrentDrive,
+    result.Message = FormatClockMessage(GetMessageText(Msg::ClockMessage), device.CurrentDrive,
                                         device.VariantLetter, result.Comparison);
     LoadClockCheckAnswer(answer, record);
     return result;

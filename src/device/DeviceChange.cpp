@@ -1,8 +1,8 @@
 #include "device/DeviceChange.h"
 
 #include "app/MessageCatalogue.h"
+#include "app/Msg.h"
 #include "app/ShellHooks.h"
-#include "app/WindowMessages.h"
 #include "device/CollectedDevices.h"
 #include "device/DeviceState.h"
 #include "device/ForgetDevice.h"
@@ -29,11 +29,11 @@ void HandleDeviceArrivalRemoval(DeviceLink &link, const HotplugEvent &change)
             SetStatusLine(WithDriveLetter(u" Remove Disk-%c:", letter));
             PumpMessages();
             ForgetDevice(link);
-            SetDeviceLabel(GetMessageText(77));
+            SetDeviceLabel(GetMessageText(Msg::NoDevice));
             SetStatusLine(WithDriveLetter(u" Remove Disk-%c: done", letter));
             PumpMessages();
         }
-        SendToTabHost(MSG_DATA_CHANGED);
+        NotifyDataChanged();
     } else if (change.Event == HotplugEvent::Arrival) {
         for (int n = 3; n <= 25; ++n) {
             if (!(unitMask & (1u << n)))
@@ -52,7 +52,7 @@ void HandleDeviceArrivalRemoval(DeviceLink &link, const HotplugEvent &change)
                     link.StartCollection();
             }
         }
-        SendToTabHost(MSG_DATA_CHANGED);
+        NotifyDataChanged();
     }
 }
 
@@ -68,7 +68,7 @@ void HandleDeviceChange(DeviceLink &link)
         state.VendorDevice = false;
         state.VariantLetter = 0;
         state.DeviceSeen = true;
-        SendToTabHost(MSG_DATA_CHANGED);
+        NotifyDataChanged();
     } else if (state.CurrentDrive >= 'A' && state.CurrentDrive <= 'Z' &&
                !(link.Drives->LogicalDrives() & (1u << (state.CurrentDrive - 'A')))) {
         state.CurrentDrive = 0;
@@ -77,11 +77,11 @@ void HandleDeviceChange(DeviceLink &link)
         state.DeviceSeen = true;
         state.ManualFineTune = 1; // memory only
         ReleaseDeviceHandle(link, false);
-        SendToTabHost(MSG_DATA_CHANGED);
+        NotifyDataChanged();
     }
     ScanForDevice(link);
     if (state.CurrentDrive)
-        SendToTabHost(MSG_SETTINGS_CHANGED);
+        NotifySettingsChanged();
 }
 
 void RunPendingDeviceWork(DeviceLink &link)

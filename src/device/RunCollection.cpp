@@ -3,10 +3,10 @@
 #include "app/AppConstants.h"
 #include "app/DialogService.h"
 #include "app/MessageCatalogue.h"
+#include "app/Msg.h"
 #include "app/ProfileFile.h"
 #include "app/SettingsValues.h"
 #include "app/ShellHooks.h"
-#include "app/WindowMessages.h"
 #include "archive/AppendFetchLog.h"
 #include "archive/ImportContext.h"
 #include "archive/ImportDayFiles.h"
@@ -57,16 +57,17 @@ void EnsureMarkerFile(const std::filesystem::path &root, char drive)
 
 bool AskToCollect(char drive)
 {
-    const int answer =
-        DialogService::Question(GetMessageText(21), WithDriveLetter(GetMessageText(22), drive));
-    return answer == QuestionYes || answer == AnswerYes;
+    const Answer answer =
+        DialogService::Question(GetMessageText(Msg::DataCollection),
+                                WithDriveLetter(GetMessageText(Msg::CollectQuestion), drive));
+    return answer == Answer::Yes;
 }
 
 } // namespace
 
 std::u16string DeviceLabelText(char drive)
 {
-    std::u16string label = Widen(ModelCode) + u" " + GetMessageText(0);
+    std::u16string label = Widen(ModelCode) + u" " + GetMessageText(Msg::AppName);
     if (drive != '*')
         label += WithDriveLetter(u" (%c:)", drive);
     return label;
@@ -121,7 +122,7 @@ void RunCollection(DeviceLink &link)
         const bool takenOver = vendor ? result.Steps != 0 : result.Files != 0;
 
         // The report page forgets its build cache on this and rebuilds from the archive.
-        SendToTabHost(MSG_DATA_CHANGED);
+        NotifyDataChanged();
         SetStatusLine(WithDriveLetter(u" >>> Collecting %c: Complete <<<", drive));
         PumpMessages();
 
@@ -166,7 +167,7 @@ void RunCollection(DeviceLink &link)
         state.CollectingHandle != state.DeviceHandle)
         link.Transport->CloseHandle(state.CollectingHandle);
     state.CollectingHandle = InvalidDeviceHandle;
-    SendToTabHost(MSG_DATA_CHANGED);
+    NotifyDataChanged();
 
     // Devices that came during the run; when a notification is still being handled, it
     // takes care of them once its handlers are done.

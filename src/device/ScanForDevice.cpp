@@ -1,6 +1,7 @@
 #include "device/ScanForDevice.h"
 
 #include "app/MessageCatalogue.h"
+#include "app/Msg.h"
 #include "app/ShellHooks.h"
 #include "device/CollectedDevices.h"
 #include "device/DeviceState.h"
@@ -93,7 +94,7 @@ void ScanForDevice(DeviceLink &link)
         TakeDisk(link, passedDisk);
 
     if (!state.CurrentDrive) {
-        SetDeviceLabel(GetMessageText(77));
+        SetDeviceLabel(GetMessageText(Msg::NoDevice));
         // Without this, a device the user may not open would simply never be found.
         const auto refused = link.Disks->Refused();
         if (!refused.empty())

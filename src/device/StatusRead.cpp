@@ -2,6 +2,7 @@
 
 #include "app/AppConstants.h"
 #include "app/MessageCatalogue.h"
+#include "app/Msg.h"
 #include "device/CommandBlock.h"
 #include "platform/Clock.h"
 
@@ -47,6 +48,9 @@ void LoadStatusAnswer(const DeviceBlock &answer, DeviceSettingsRecord &record)
 void LoadClockCheckAnswer(const DeviceBlock &answer, DeviceSettingsRecord &record)
 {
     record.HMod = answer[BlockOffset::HourMode] == HourMode12 ? 1 : 0;
+    // The scroll speed is taken as the status read takes it: a time set that follows
+    // sends it back unchanged instead of the reset's default.
+    record.Sped = answer[BlockOffset::Sped];
     for (int i = 0; i < 10; ++i)
         record.Disp[i] = std::clamp<int>(answer[BlockOffset::Disp + i], 0, 10);
     std::memcpy(record.UStr.data(), answer.data() + BlockOffset::UStr, 36);
@@ -71,7 +75,7 @@ bool StatusRead(ScsiTransport &transport, DeviceState &device, DeviceSettingsRec
     record.TAdj = comparison.TAdj;
     record.TAdjSuggested = comparison.TAdjSuggested;
     if (showMessage)
-        showMessage(FormatClockMessage(GetMessageText(88), device.CurrentDrive,
+        showMessage(FormatClockMessage(GetMessageText(Msg::ClockMessage), device.CurrentDrive,
                                        device.VariantLetter, comparison));
     LoadStatusAnswer(answer, record);
     device.DeviceSeen = true;

@@ -1,5 +1,6 @@
 #include "ui/CBitmapPage.h"
 
+#include "ui/DialogUnits.h"
 #include "ui/LoadBitmapResource.h"
 
 #include <QPainter>
@@ -27,17 +28,32 @@ void CBitmapPage::SetDrawMode(int mode)
     update();
 }
 
+void CBitmapPage::SetDesignSize(int width, int height)
+{
+    if (width > 0 && height > 0) {
+        m_designWidth = width;
+        m_designHeight = height;
+    }
+}
+
+QRect CBitmapPage::DesignRect(const QRect &design) const
+{
+    const DialogUnits units(DialogUnits::DialogFont());
+    const QRect r = units.Rect(design.x(), design.y(), design.width(), design.height());
+    if (width() <= 0 || height() <= 0)
+        return r;
+    const double sx = width() / static_cast<double>(units.X(m_designWidth));
+    const double sy = height() / static_cast<double>(units.Y(m_designHeight));
+    return QRect(qRound(r.x() * sx), qRound(r.y() * sy), qRound(r.width() * sx),
+                 qRound(r.height() * sy));
+}
+
 void CBitmapPage::UpdateOpaque()
 {
     // A stretched opaque picture covers every pixel: what lies beneath the page need
     // not be painted first.
     setAttribute(Qt::WA_OpaquePaintEvent,
                  m_drawMode == 2 && !m_background.isNull() && !m_background.hasAlphaChannel());
-}
-
-int CBitmapPage::OnMessage(int, qintptr, qintptr)
-{
-    return 0;
 }
 
 void CBitmapPage::reject()
@@ -67,10 +83,4 @@ void CBitmapPage::paintEvent(QPaintEvent *event)
         painter.drawImage(0, 0, m_background);
         break;
     }
-}
-
-int SendMessageTo(QWidget *target, int message, qintptr wParam, qintptr lParam)
-{
-    auto *page = qobject_cast<CBitmapPage *>(target);
-    return page ? page->OnMessage(message, wParam, lParam) : 0;
 }

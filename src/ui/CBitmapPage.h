@@ -7,8 +7,8 @@
 // picture of the program's resources as its background.
 //
 // Pages are embedded in the tab host as child widgets; dialogs and the main window are
-// windows of their own. Window messages of the program (108, 109, 114, 1030) reach a
-// page or window synchronously through OnMessage.
+// windows of their own. The tab host tells every page of a change by calling the
+// notifications below directly, in page order; a page overrides those it reacts to.
 class CBitmapPage : public QDialog
 {
     Q_OBJECT
@@ -29,9 +29,17 @@ public:
     bool HasBackground() const { return !m_background.isNull(); }
     const QImage &Background() const { return m_background; }
 
-    // A program message, sent synchronously; returns the handler's answer (0 when the
-    // window does not handle the message).
-    virtual int OnMessage(int message, qintptr wParam = 0, qintptr lParam = 0);
+    // Pages are designed in dialog units on a template of this size; DesignRect scales a
+    // rectangle of that design to the page's present size.
+    void SetDesignSize(int width, int height);
+    QRect DesignRect(const QRect &design) const;
+
+    // The archive or the device state changed.
+    virtual void DataChanged() {}
+    // A setting, the language or the device changed.
+    virtual void SettingsChanged() {}
+    // The day picked on the main window's calendar changed (SelectedDate).
+    virtual void DateSelected() {}
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -44,7 +52,6 @@ private:
     int m_templateId;
     QImage m_background;
     int m_drawMode = 0;
+    int m_designWidth = 453;
+    int m_designHeight = 286;
 };
-
-// Sends a program message to a window derived from CBitmapPage; 0 for any other window.
-int SendMessageTo(QWidget *target, int message, qintptr wParam = 0, qintptr lParam = 0);

@@ -1,11 +1,10 @@
 #include "ui/CCaptionPage.h"
 
 #include "app/MessageCatalogue.h"
-#include "app/WindowMessages.h"
 #include "ui/CColorLabel.h"
 
-CCaptionPage::CCaptionPage(int templateId, int backgroundId, int captionIndex, QWidget *parent)
-    : CBitmapPage(templateId, parent), m_captionIndex(captionIndex)
+CCaptionPage::CCaptionPage(int templateId, int backgroundId, Msg::Id caption, QWidget *parent)
+    : CBitmapPage(templateId, parent), m_captionIndex(caption)
 {
     SetBackground(backgroundId);
     SetDrawMode(2);
@@ -18,12 +17,9 @@ CCaptionPage::CCaptionPage(int templateId, int backgroundId, int captionIndex, Q
     m_caption->setText(QString::fromStdU16String(GetMessageText(m_captionIndex)));
 }
 
-int CCaptionPage::OnMessage(int message, qintptr, qintptr)
+void CCaptionPage::SettingsChanged()
 {
-    if (message != MSG_SETTINGS_CHANGED)
-        return 0;
     m_caption->ShowText(QString::fromStdU16String(GetMessageText(m_captionIndex)));
-    return 1;
 }
 
 QString CCaptionPage::Caption() const

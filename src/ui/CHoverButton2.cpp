@@ -1,15 +1,14 @@
 #include "ui/CHoverButton2.h"
 
-#include "app/WindowMessages.h"
-#include "ui/CBitmapPage.h"
 #include "ui/LoadBitmapResource.h"
 
 #include <QPainter>
 
 CHoverButton2::CHoverButton2(QWidget *parent) : QAbstractButton(parent)
 {
-    setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
+    // The hand shows that the picture is a link.
+    setCursor(Qt::PointingHandCursor);
 }
 
 bool CHoverButton2::LoadPicture(int id)
@@ -42,10 +41,4 @@ void CHoverButton2::paintEvent(QPaintEvent *)
     const int height = qMin(m_height, int(m_picture.height() / ratio));
     painter.drawPixmap(QPoint(0, 0), m_picture,
                        QRect(0, 0, int(width * ratio), int(height * ratio)));
-}
-
-void CHoverButton2::mouseMoveEvent(QMouseEvent *event)
-{
-    SendMessageTo(parentWidget(), MSG_HOVER_CURSOR, 0);
-    QAbstractButton::mouseMoveEvent(event);
 }

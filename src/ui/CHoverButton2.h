@@ -4,8 +4,8 @@
 #include <QPixmap>
 
 // The main window's picture button: draws its picture unscaled from the picture's
-// top-left corner, the same in every state, and asks its parent window for the hand
-// cursor whenever the mouse moves over it.
+// top-left corner, the same in every state, and shows the hand cursor while the mouse
+// is over it.
 class CHoverButton2 : public QAbstractButton
 {
     Q_OBJECT
@@ -24,7 +24,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
     QPixmap m_picture;

@@ -3,12 +3,12 @@
 #include "app/AppConstants.h"
 #include "app/LanguageFromLocaleName.h"
 #include "app/MessageCatalogue.h"
+#include "app/Msg.h"
 #include "app/ProfileFile.h"
 #include "app/ReadStartupSettings.h"
 #include "app/SelectedDate.h"
 #include "app/SettingsValues.h"
 #include "app/ShellHooks.h"
-#include "app/WindowMessages.h"
 #include "app/WorkPaths.h"
 #include "archive/SummaryMissions.h"
 #include "device/DeviceSettingsRecord.h"
@@ -22,6 +22,7 @@
 #include "ui/CPageTabCtrl.h"
 #include "ui/CPercentBar.h"
 #include "ui/DialogUnits.h"
+#include "ui/LanguageLocale.h"
 #include "ui/LoadBitmapResource.h"
 #include "ui/ShellWindows.h"
 
@@ -47,25 +48,6 @@ std::function<bool(const QUrl &)> &UrlOpener()
 QString Catalogue(int index)
 {
     return QString::fromStdU16String(GetMessageText(index));
-}
-
-// The calendar's month and weekday names follow the program's language.
-QLocale LocaleOfLanguage(int language)
-{
-    switch (language) {
-    case 1:
-        return QLocale(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan);
-    case 2:
-        return QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China);
-    case 3:
-        return QLocale(QLocale::German, QLocale::Germany);
-    case 4:
-        return QLocale(QLocale::French, QLocale::France);
-    case 5:
-        return QLocale(QLocale::Spanish, QLocale::Spain);
-    default:
-        return QLocale(QLocale::English, QLocale::UnitedStates);
-    }
 }
 
 } // namespace
@@ -94,8 +76,9 @@ CMainDlg::CMainDlg(QWidget *parent) : CBitmapPage(102, parent, Window)
         m_deviceLabel->ShowText(QString::fromStdU16String(std::u16string(text)));
     };
     Shell.PumpMessages = [] { CMainDlg::PumpMessages(); };
-    Shell.SendToTabHost = [this](int message) { return m_tabHost->OnMessage(message); };
-    Shell.SendToMainWindow = [this](int message) { return OnMessage(message); };
+    Shell.DataChanged = [this] { m_tabHost->DataChanged(); };
+    Shell.SettingsChanged = [this] { m_tabHost->SettingsChanged(); };
+    Shell.WindowSettingsChanged = [this] { SettingsChanged(); };
 
     SetBackground(206);
     SetDrawMode(2);
@@ -119,6 +102,8 @@ CMainDlg::CMainDlg(QWidget *parent) : CBitmapPage(102, parent, Window)
 
     if (Shell.ForgetDevice)
         Shell.ForgetDevice();
+    // The reset at start is no device event: DeviceSeen stays clear until the first one.
+    Device.DeviceSeen = false;
 
     const int labelHeight = m_deviceLabel->height();
     m_deviceLabel->SetTextOffset(0, 0);
@@ -175,8 +160,9 @@ CMainDlg::~CMainDlg()
     Shell.StatusLine = nullptr;
     Shell.DeviceLabel = nullptr;
     Shell.PumpMessages = nullptr;
-    Shell.SendToTabHost = nullptr;
-    Shell.SendToMainWindow = nullptr;
+    Shell.DataChanged = nullptr;
+    Shell.SettingsChanged = nullptr;
+    Shell.WindowSettingsChanged = nullptr;
     DialogService::SetPresenter(nullptr);
     ::TabHost = nullptr;
     ::StatusLine = nullptr;
@@ -232,18 +218,18 @@ void CMainDlg::CreateControls()
 void CMainDlg::RenewTitle()
 {
     const QString model = QString::fromLatin1(ModelCode);
-    m_title =
-        QStringLiteral("%1 %2, Ver %3").arg(model, Catalogue(0), QString::fromLatin1(VersionText));
+    m_title = QStringLiteral("%1 %2, Ver %3")
+                  .arg(model, Catalogue(Msg::AppName), QString::fromLatin1(VersionText));
     setWindowTitle(m_title);
 
     QString label;
     if (Device.CurrentDrive == 0)
-        label = Catalogue(77);
+        label = Catalogue(Msg::NoDevice);
     else if (Device.CurrentDrive == '*')
-        label = QStringLiteral("%1 %2").arg(model, Catalogue(0));
+        label = QStringLiteral("%1 %2").arg(model, Catalogue(Msg::AppName));
     else
         label = QStringLiteral("%1 %2 (%3:)")
-                    .arg(model, Catalogue(0), QChar::fromLatin1(Device.CurrentDrive));
+                    .arg(model, Catalogue(Msg::AppName), QChar::fromLatin1(Device.CurrentDrive));
     m_deviceLabel->ShowText(label);
 }
 
@@ -296,19 +282,10 @@ void CMainDlg::OpenHomePage()
         UrlOpener()(address);
 }
 
-int CMainDlg::OnMessage(int message, qintptr wParam, qintptr)
+void CMainDlg::SettingsChanged()
 {
-    switch (message) {
-    case MSG_HOVER_CURSOR:
-        m_pictureButton->setCursor(wParam == 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
-        return 0;
-    case MSG_SETTINGS_CHANGED:
-        ApplyCalendarLanguage();
-        RenewTitle();
-        return 1;
-    default:
-        return 0;
-    }
+    ApplyCalendarLanguage();
+    RenewTitle();
 }
 
 void CMainDlg::OnDateSelected(bool notify)
@@ -320,7 +297,7 @@ void CMainDlg::OnDateSelected(bool notify)
     SelectedDate.Day = static_cast<uint16_t>(date.day());
     SelectedDate.DayOfWeek = static_cast<uint16_t>(date.dayOfWeek() % 7);
     if (notify)
-        m_tabHost->OnMessage(MSG_DATE_SELECTED);
+        m_tabHost->DateSelected();
 }
 
 void CMainDlg::ApplyCalendarLanguage()

@@ -37,7 +37,9 @@ public:
     // The picture button: opens the home page in the two Chinese languages only.
     void OpenHomePage();
 
-    int OnMessage(int message, qintptr wParam = 0, qintptr lParam = 0) override;
+    // A setting, the language or the device changed: renews the title, the device label
+    // and the calendar's language.
+    void SettingsChanged() override;
 
     CPageTabCtrl *TabHost() const { return m_tabHost; }
     CColorLabel *ClockLabel() const { return m_clockLabel; }

@@ -1,7 +1,7 @@
 #include "ui/CNoticeDlg.h"
 
-#include "app/DialogService.h"
 #include "app/MessageCatalogue.h"
+#include "app/Msg.h"
 #include "ui/LoadBitmapResource.h"
 
 #include <QLabel>
@@ -12,7 +12,7 @@ CNoticeDlg::CNoticeDlg(QWidget *parent) : CPictureMessageDlg(169, 16, parent)
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_ok->setGeometry(Units().Rect(115, 35, 45, 9));
     m_ok->setDefault(true);
-    connect(m_ok, &QPushButton::clicked, this, [this] { done(AnswerOk); });
+    connect(m_ok, &QPushButton::clicked, this, [this] { accept(); });
 }
 
 void CNoticeDlg::SetNotice(const QString &notice)
@@ -32,7 +32,7 @@ QString CNoticeDlg::Notice() const
 
 void CNoticeDlg::showEvent(QShowEvent *event)
 {
-    setWindowTitle(QString::fromStdU16String(GetMessageText(56)));
+    setWindowTitle(QString::fromStdU16String(GetMessageText(Msg::Congratulation)));
     Picture()->setPixmap(LoadBitmapResource(PictureId()));
     Picture()->update();
     CPictureMessageDlg::showEvent(event);

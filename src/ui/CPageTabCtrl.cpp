@@ -1,12 +1,17 @@
 #include "ui/CPageTabCtrl.h"
 
 #include "app/MessageCatalogue.h"
+#include "app/Msg.h"
 #include "app/ReadStartupSettings.h"
 #include "app/SettingsValues.h"
-#include "app/WindowMessages.h"
 #include "ui/CBitmapPage.h"
 #include "ui/CCaptionPage.h"
 #include "ui/ShellWindows.h"
+#include "ui/pages/CMaintainPage.h"
+#include "ui/pages/CMissionPage.h"
+#include "ui/pages/COptionPage.h"
+#include "ui/pages/CProfilePage.h"
+#include "ui/pages/CTotalsPage.h"
 #include "ui/report/CReportPage.h"
 
 #include <QMouseEvent>
@@ -42,7 +47,9 @@ private:
 };
 
 // Tab captions, by catalogue index, in tab order.
-constexpr int TabCaptions[CPageTabCtrl::PageCount] = {23, 24, 25, 26, 59, 99};
+constexpr Msg::Id TabCaptions[CPageTabCtrl::PageCount] = {Msg::ReportTab,   Msg::DayLifeTab,
+                                                          Msg::MissionTab,  Msg::ProfileTab,
+                                                          Msg::MaintainTab, Msg::OptionTab};
 
 CPageTabCtrl::PageFactory &Factory()
 {
@@ -59,15 +66,15 @@ CPageTabCtrl::PageFactory CPageTabCtrl::DefaultPageFactory()
         case ReportPage:
             return new CReportPage(parent);
         case TotalsPage:
-            return new CCaptionPage(167, 208, 24, parent);
+            return new CTotalsPage(parent);
         case MissionPage:
-            return new CCaptionPage(168, 199, 25, parent);
+            return new CMissionPage(parent);
         case ProfilePage:
-            return new CCaptionPage(166, 207, 26, parent);
+            return new CProfilePage(parent);
         case MaintainPage:
-            return new CCaptionPage(170, 206, 59, parent);
+            return new CMaintainPage(parent);
         case OptionPage:
-            return new CCaptionPage(182, 206, 99, parent);
+            return new COptionPage(parent);
         default:
             return nullptr;
         }
@@ -202,7 +209,7 @@ void CPageTabCtrl::ShowPageInstead(int index)
         leaving->hide();
         // The user options page shows the stored values again when it is left.
         if (m_current == OptionPage)
-            leaving->OnMessage(MSG_SETTINGS_CHANGED);
+            leaving->SettingsChanged();
     }
     m_current = index;
     if (CBitmapPage *page = Page(index)) {
@@ -211,26 +218,28 @@ void CPageTabCtrl::ShowPageInstead(int index)
     }
 }
 
-int CPageTabCtrl::OnMessage(int message)
+void CPageTabCtrl::TellEveryPage(void (CBitmapPage::*notification)())
 {
-    if (message == MSG_DATA_CHANGED || message == MSG_SETTINGS_CHANGED ||
-        message == MSG_DATE_SELECTED)
-        CompletePages();
-    switch (message) {
-    case MSG_DATA_CHANGED:
-    case MSG_SETTINGS_CHANGED:
-        for (CBitmapPage *page : m_pages) {
-            if (page)
-                page->OnMessage(message);
-        }
-        return 1;
-    case MSG_DATE_SELECTED:
-        if (m_pages[ReportPage])
-            m_pages[ReportPage]->OnMessage(MSG_DATA_CHANGED);
-        return 1;
-    default:
-        return 0;
+    CompletePages();
+    for (CBitmapPage *page : m_pages) {
+        if (page)
+            (page->*notification)();
     }
+}
+
+void CPageTabCtrl::DataChanged()
+{
+    TellEveryPage(&CBitmapPage::DataChanged);
+}
+
+void CPageTabCtrl::SettingsChanged()
+{
+    TellEveryPage(&CBitmapPage::SettingsChanged);
+}
+
+void CPageTabCtrl::DateSelected()
+{
+    TellEveryPage(&CBitmapPage::DateSelected);
 }
 
 void CPageTabCtrl::resizeEvent(QResizeEvent *event)

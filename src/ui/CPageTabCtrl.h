@@ -9,7 +9,7 @@ class QTabBar;
 
 // The tab host: a row of tabs over the six pages of the main window. A page is switched
 // only by a mouse click on a tab; moving the highlighted tab with the keyboard leaves the
-// page shown. Page notifications reach the pages synchronously, in index order.
+// page shown. Notifications reach the pages synchronously, in index order.
 class CPageTabCtrl : public QWidget
 {
     Q_OBJECT
@@ -36,8 +36,10 @@ public:
     // Shows page index instead of the current one.
     void SelectPage(int index);
 
-    // 108 and 109 go to every page, 114 goes to the report page as 108; answers 1.
-    int OnMessage(int message);
+    // Tell every page, in index order (pages still to come are made first).
+    void DataChanged();
+    void SettingsChanged();
+    void DateSelected();
 
     // The page at index (made first if it is still to come); nullptr out of range.
     CBitmapPage *Page(int index);
@@ -62,6 +64,8 @@ private:
     void CreatePage(int index);
     // Makes the pages still to come, hidden, in index order.
     void CompletePages();
+    // Calls a notification on every page, in index order.
+    void TellEveryPage(void (CBitmapPage::*notification)());
 
     QTabBar *m_tabs;
     std::array<CBitmapPage *, PageCount> m_pages{};

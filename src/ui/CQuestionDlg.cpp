@@ -1,6 +1,5 @@
 #include "ui/CQuestionDlg.h"
 
-#include "app/DialogService.h"
 #include "ui/LoadBitmapResource.h"
 
 #include <QLabel>
@@ -16,8 +15,8 @@ CQuestionDlg::CQuestionDlg(QWidget *parent) : CPictureMessageDlg(181, 12, parent
     m_yes->setDefault(true);
     m_no = new QPushButton(QStringLiteral("&No"), this);
     m_no->setGeometry(Units().Rect(115, 35, 28, 9));
-    connect(m_yes, &QPushButton::clicked, this, [this] { done(QuestionYes); });
-    connect(m_no, &QPushButton::clicked, this, [this] { done(QuestionNo); });
+    connect(m_yes, &QPushButton::clicked, this, [this] { Finish(Answer::Yes); });
+    connect(m_no, &QPushButton::clicked, this, [this] { Finish(Answer::No); });
 }
 
 void CQuestionDlg::SetTitle(const QString &title)
@@ -35,9 +34,15 @@ QString CQuestionDlg::Question() const
     return Text()->text();
 }
 
+void CQuestionDlg::Finish(Answer answer)
+{
+    m_answer = answer;
+    done(answer == Answer::Yes ? Accepted : Rejected);
+}
+
 void CQuestionDlg::reject()
 {
-    done(QuestionClosed);
+    Finish(Answer::Closed);
 }
 
 void CQuestionDlg::showEvent(QShowEvent *event)

@@ -3,6 +3,7 @@
 #include "app/AppConstants.h"
 #include "app/DialogService.h"
 #include "app/MessageCatalogue.h"
+#include "app/Msg.h"
 #include "app/UpdateFiles.h"
 #include "app/UpdateReady.h"
 #include "app/WorkPaths.h"
@@ -42,9 +43,9 @@ int RunUpdate(const UpdateContext &context, UpdateStatus &status)
     status.Show();
     status.SetText(QStringLiteral("Download New Version"));
     if (context.ForceUpgrade == 0 && context.AutoConfirm == 0) {
-        const int answer = DialogService::Question(GetMessageText(context.Language, 95),
-                                                   GetMessageText(context.Language, 96));
-        if (answer != QuestionYes && answer != AnswerYes)
+        const Answer answer = DialogService::Question(GetMessageText(context.Language, Msg::Upgrade),
+                                                      GetMessageText(context.Language, Msg::NewVersionQuestion));
+        if (answer != Answer::Yes)
             return 0;
     }
 
@@ -64,7 +65,7 @@ int RunUpdate(const UpdateContext &context, UpdateStatus &status)
     UpdateReady = true;
 
     if (context.AutoConfirm == 0)
-        DialogService::Message(GetMessageText(context.Language, 97), Widen(ProgramName),
+        DialogService::Message(GetMessageText(context.Language, Msg::ToolUpdated), Widen(ProgramName),
                                MessageOkOnly);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "app/MessageCatalogue.h"
 
+#include "app/Msg.h"
 #include "app/SettingsValues.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +55,21 @@ TEST(MessageCatalogue, EveryEnglishEntryIsPresent)
 {
     for (int i = 0; i < MessageCount; ++i)
         EXPECT_FALSE(GetMessageText(0, i).empty()) << "entry " << i;
+}
+
+TEST(MessageCatalogue, NamedEntriesGiveTheirTexts)
+{
+    const std::pair<int, std::u16string> cases[] = {
+        {Msg::AppName, u" Stridon_2 "},
+        {Msg::NoDevice, u"Not found Pasu-Deviice"},
+        {Msg::CollectionError, u"### Data Collection Error ###"},
+        {Msg::Saturday, u"Sat"},
+        {Msg::LogKmUnit, u"Km"},
+        {Msg::SmartDisplay, u"Smart Display"},
+    };
+    for (const auto &[entry, text] : cases)
+        EXPECT_EQ(GetMessageText(0, entry), text) << entry;
+    EXPECT_EQ(Msg::SmartDisplay + 1, MessageCount);
 }
 
 TEST(MessageCatalogue, SingleArgumentFormFollowsTheProgramWideLanguage)

@@ -3,7 +3,6 @@
 #include "app/MessageCatalogue.h"
 #include "app/ProfileFile.h"
 #include "app/ShellHooks.h"
-#include "app/WindowMessages.h"
 #include "device/DeviceChange.h"
 #include "device/DeviceSettingsRecord.h"
 #include "device/DeviceState.h"
@@ -139,10 +138,8 @@ protected:
         Shell = ShellHooks();
         Shell.StatusLine = [this](std::u16string_view t) { Texts.emplace_back(t); };
         Shell.DeviceLabel = [this](std::u16string_view t) { Label = std::u16string(t); };
-        Shell.SendToTabHost = [this](int m) {
-            Messages.push_back(m);
-            return 0;
-        };
+        Shell.DataChanged = [this] { Messages.push_back("data"); };
+        Shell.SettingsChanged = [this] { Messages.push_back("settings"); };
         link.State = &state;
         link.Record = &record;
         link.Transport = &transport;
@@ -163,7 +160,7 @@ protected:
     DeviceLink link;
     std::vector<std::u16string> Texts;
     std::u16string Label;
-    std::vector<int> Messages;
+    std::vector<std::string> Messages; // the notifications, in order
     std::vector<char> Runs;
 };
 
@@ -386,7 +383,7 @@ TEST_F(Discovery, ArrivalTestsEachNewLetterAndCollects)
     // The arrival handler finds F, then the general handler searches and finds it again.
     EXPECT_EQ(Runs, (std::vector<char>{'F', 'F'}));
     EXPECT_EQ(Texts, (std::vector<std::u16string>{u" New coming Disk-E:", u" New coming Disk-F:"}));
-    EXPECT_EQ(Messages, (std::vector<int>{MSG_DATA_CHANGED, MSG_SETTINGS_CHANGED}));
+    EXPECT_EQ(Messages, (std::vector<std::string>{"data", "settings"}));
 }
 
 TEST_F(Discovery, FileDeviceArrivingBesideAVendorDeviceIsTakenForAFileDevice)
@@ -419,7 +416,7 @@ TEST_F(Discovery, RemovalOfTheDeviceDropsIt)
     EXPECT_TRUE(state.DeviceSeen);
     EXPECT_TRUE(transport.Open.empty());
     EXPECT_EQ(Label, GetMessageText(77));
-    EXPECT_EQ(Messages, std::vector<int>{MSG_DATA_CHANGED});
+    EXPECT_EQ(Messages, std::vector<std::string>{"data"});
 }
 
 TEST_F(Discovery, RemovalOfAnotherDriveOnlyRefreshesAndRescans)
@@ -432,7 +429,7 @@ TEST_F(Discovery, RemovalOfAnotherDriveOnlyRefreshesAndRescans)
     EXPECT_TRUE(Texts.empty());
     EXPECT_EQ(state.CurrentDrive, 'E');
     EXPECT_EQ(Runs, std::vector<char>{'E'}); // the general handler's search
-    EXPECT_EQ(Messages, (std::vector<int>{MSG_DATA_CHANGED, MSG_SETTINGS_CHANGED}));
+    EXPECT_EQ(Messages, (std::vector<std::string>{"data", "settings"}));
 }
 
 TEST_F(Discovery, GeneralHandlerDropsAVanishedLetter)
@@ -448,7 +445,7 @@ TEST_F(Discovery, GeneralHandlerDropsAVanishedLetter)
     EXPECT_EQ(state.ManualFineTune, 1);
     EXPECT_TRUE(state.DeviceSeen);
     EXPECT_TRUE(Runs.empty());
-    EXPECT_EQ(Messages, std::vector<int>{MSG_DATA_CHANGED});
+    EXPECT_EQ(Messages, std::vector<std::string>{"data"});
     EXPECT_EQ(Label, GetMessageText(77));
 }
 
@@ -463,7 +460,7 @@ TEST_F(Discovery, GeneralHandlerDropsAndFindsADeviceWithoutLetterAgain)
     EXPECT_EQ(transport.Unlocks, 0);
     EXPECT_EQ(state.CurrentDrive, '*');
     EXPECT_EQ(Runs, (std::vector<char>{'*', '*'}));
-    EXPECT_EQ(Messages, (std::vector<int>{MSG_DATA_CHANGED, MSG_SETTINGS_CHANGED}));
+    EXPECT_EQ(Messages, (std::vector<std::string>{"data", "settings"}));
 }
 
 TEST_F(Discovery, FactoryModeLeavesNotificationsAlone)

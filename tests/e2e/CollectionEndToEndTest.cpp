@@ -265,7 +265,7 @@ TEST_F(CollectionRoad, AnsweringNoKeepsTheDayFilesButReadsTheClockFile)
 {
     Options("AutoConfirm=0\nFetchingLog=1\n");
     Open();
-    DialogService::PreAnswer(QuestionNo);
+    DialogService::PreAnswer(Answer::No);
     sim.Write("drives/F/20150527.txt", TextDay);
     sim.Write("drives/F/CLOCK.TXT", "Sped=3\nHMod=1\n");
     Notice();
@@ -398,7 +398,7 @@ TEST_F(CollectionRoad, OnePlugInIsAskedAboutOnce)
     Options("AutoConfirm=0\n");
     Open();
     const HourSteps hours[] = {Hour(2015, 5, 27, 9, {{0, 40}})};
-    DialogService::PreAnswer(QuestionYes);
+    DialogService::PreAnswer(Answer::Yes);
     ASSERT_TRUE(PlugIn(VendorDevice("watch", 'G', 'A'), hours));
     EXPECT_EQ(Requests(DialogKind::Question).size(), 1u);
     EXPECT_EQ(Requests(DialogKind::Message).size(), 1u); // the clock message
@@ -412,7 +412,7 @@ TEST_F(CollectionRoad, OnePlugInIsAskedAboutOnce)
     EXPECT_EQ(Requests(DialogKind::Message).size(), 1u);
 
     // A second device is found and asked about, once.
-    DialogService::PreAnswer(QuestionYes);
+    DialogService::PreAnswer(Answer::Yes);
     sim.Write("drives/H/20150527.txt", TextDay);
     Notice();
     auto questions = Requests(DialogKind::Question);
@@ -423,7 +423,7 @@ TEST_F(CollectionRoad, OnePlugInIsAskedAboutOnce)
     // Unplugged and plugged in again, the first one is asked about again.
     fs::remove_all(sim / "drives/G");
     Notice();
-    DialogService::PreAnswer(QuestionNo);
+    DialogService::PreAnswer(Answer::No);
     fs::create_directories(sim / "drives/G");
     Notice();
     questions = Requests(DialogKind::Question);
@@ -436,14 +436,14 @@ TEST_F(CollectionRoad, SearchPassesOverACollectedDeviceToFindAnother)
 {
     Options("AutoConfirm=0\n");
     Open();
-    DialogService::PreAnswer(QuestionYes);
+    DialogService::PreAnswer(Answer::Yes);
     sim.Write("drives/E/20150527.txt", TextDay);
     Notice();
     ASSERT_EQ(Requests(DialogKind::Question).size(), 1u);
 
     // A Q7 without drive letter comes with no arrival of a letter; the search passes
     // over E, which it has already collected, and finds it.
-    DialogService::PreAnswer(QuestionYes);
+    DialogService::PreAnswer(Answer::Yes);
     const HourSteps hours[] = {Hour(2026, 11, 30, 0, {{3, 10}})};
     ASSERT_TRUE(PlugIn(VendorDevice("bare", 0, 'E'), hours));
     const auto questions = Requests(DialogKind::Question);
@@ -572,7 +572,7 @@ TEST_F(CollectionRoad, SecondDeviceDuringAQuestionIsCollectedAfterTheFirst)
             EXPECT_EQ(Device.CollectingDrive, 'E');
             EXPECT_TRUE(fs::exists(sim / "drives/F/20150601.txt")); // not collected inside
         }
-        answer.Result = QuestionYes;
+        answer.Result = Answer::Yes;
         return answer;
     });
     sim.Write("drives/E/20150527.txt", TextDay);

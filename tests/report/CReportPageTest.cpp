@@ -5,7 +5,6 @@
 #include "app/ProfileFile.h"
 #include "app/SelectedDate.h"
 #include "app/SettingsValues.h"
-#include "app/WindowMessages.h"
 #include "app/WorkPaths.h"
 #include "archive/StepArchive.h"
 #include "device/DeviceState.h"
@@ -13,8 +12,11 @@
 #include "ui/report/CCurveChart.h"
 #include "ui/report/CReportList.h"
 
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -163,11 +165,33 @@ TEST_F(PageFixture, OpensWithTheStoredModeAndItsColumns)
 
     // A language or unit change renews the headings.
     Settings.UnitMode = 1;
-    EXPECT_EQ(page->OnMessage(MSG_SETTINGS_CHANGED), 1);
+    page->SettingsChanged();
     const QString mile = QString::fromStdU16String(GetMessageText(138));
     EXPECT_TRUE(List().model()->headerData(5, Qt::Horizontal).toString().contains(mile));
     EXPECT_EQ(List().GetColumnCount(), 7);
-    EXPECT_EQ(page->OnMessage(MSG_DATE_SELECTED), 0);
+}
+
+TEST_F(PageFixture, EveryColumnHeadingFitsInEveryLanguage)
+{
+    Open();
+    const QFontMetrics metrics(List().horizontalHeader()->font());
+    // The header draws its text inside a margin on both sides.
+    const int margins = 2 * List().style()->pixelMetric(QStyle::PM_HeaderMargin);
+    for (int language = 0; language < 6; ++language) {
+        Settings.Language = language;
+        for (int unit = 0; unit < 2; ++unit) {
+            Settings.UnitMode = unit;
+            page->SettingsChanged();
+            for (int column = 0; column < List().GetColumnCount(); ++column) {
+                const QString heading =
+                    List().model()->headerData(column, Qt::Horizontal).toString();
+                EXPECT_GE(List().columnWidth(column), metrics.horizontalAdvance(heading) + margins)
+                    << language << " " << heading.toStdString();
+            }
+            // The designed widths stay where the heading is short enough.
+            EXPECT_EQ(List().columnWidth(1), 170);
+        }
+    }
 }
 
 TEST_F(PageFixture, AModeOutsideTheGroupBuildsADayReportWithNoRadioChecked)
@@ -178,7 +202,7 @@ TEST_F(PageFixture, AModeOutsideTheGroupBuildsADayReportWithNoRadioChecked)
     for (int mode : {0, 1, 2})
         EXPECT_FALSE(page->ModeButton(mode)->isChecked()) << mode;
     EXPECT_EQ(Column(1), (std::vector<QString>{"2015/05/03 10:00 ~ 10:01"}));
-    EXPECT_EQ(page->OnMessage(MSG_DATA_CHANGED), 1);
+    page->DataChanged();
     EXPECT_EQ(Column(1), (std::vector<QString>{"2015/05/03 10:00 ~ 10:01"}));
 }
 
@@ -198,12 +222,16 @@ TEST_F(PageFixture, RadioClicksStoreTheModeAndTheCacheSparesOnlyTheMonthReport)
     Click(0);
     EXPECT_EQ(page->BuildCount(), 4);
 
-    // A date pick reaches the page as 108 and always rebuilds, also in the same month.
+    // A date pick and a change of the data always rebuild, also in the same month.
     Put(2015, 5, 20, 6, 0, {12});
     SelectDate(2015, 5, 20);
-    page->OnMessage(MSG_DATA_CHANGED);
+    page->DateSelected();
     EXPECT_EQ(page->BuildCount(), 5);
     EXPECT_EQ(Column(1), (std::vector<QString>{"2015/05/03", "2015/05/20"}));
+    Put(2015, 5, 21, 6, 0, {13});
+    page->DataChanged();
+    EXPECT_EQ(page->BuildCount(), 6);
+    EXPECT_EQ(Column(1), (std::vector<QString>{"2015/05/03", "2015/05/20", "2015/05/21"}));
 }
 
 TEST_F(PageFixture, DeletingAMonthRowAsksAndClearsTheWholeDay)
@@ -219,7 +247,7 @@ TEST_F(PageFixture, DeletingAMonthRowAsksAndClearsTheWholeDay)
     EXPECT_TRUE(DialogService::Log().empty());
 
     List().selectRow(1);
-    DialogService::PreAnswer(AnswerNo);
+    DialogService::PreAnswer(Answer::No);
     page->DeleteSelected();
     EXPECT_EQ(List().GetItemCount(), 3);
     ASSERT_EQ(DialogService::Log().size(), 1u);
@@ -229,7 +257,7 @@ TEST_F(PageFixture, DeletingAMonthRowAsksAndClearsTheWholeDay)
     EXPECT_TRUE(asked.Style & MessageTopMost);
 
     List().selectRow(1);
-    DialogService::PreAnswer(AnswerYes);
+    DialogService::PreAnswer(Answer::Yes);
     QTest::mouseClick(page->DeleteButton(), Qt::LeftButton);
     EXPECT_EQ(Column(1), (std::vector<QString>{"2015/05/03", "2015/05/05"}));
     MonthBuffer stored;
@@ -322,7 +350,7 @@ TEST_F(PageFixture, AfterASortColoursKeepTheirRowsAndTheQuestionNamesTheNewPosit
     EXPECT_EQ(List().GetItemBkColor(1, 2), Odd);
 
     List().selectRow(2); // 2015/05/01, built as row 1
-    DialogService::PreAnswer(AnswerYes);
+    DialogService::PreAnswer(Answer::Yes);
     page->DeleteSelected();
     ASSERT_EQ(DialogService::Log().size(), 1u);
     EXPECT_EQ(DialogService::Log()[0].Text.substr(0, 7), u"Item-3,");

@@ -1,5 +1,4 @@
 // The custom controls paint what they should: rendered into images and checked by pixel.
-#include "app/WindowMessages.h"
 #include "ui/CBitmapPage.h"
 #include "ui/CColorBkLabel.h"
 #include "ui/CColorLabel.h"
@@ -8,9 +7,7 @@
 #include "ui/CTransparentButton.h"
 #include "ui/DialogUnits.h"
 
-#include <QApplication>
 #include <QImage>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -20,18 +17,11 @@ namespace
 
 const QColor Backdrop(40, 160, 90);
 
-// A parent that paints a flat colour where a page would paint its picture, and records
-// the program messages it receives.
+// A parent that paints a flat colour where a page would paint its picture.
 class Backdropped : public CBitmapPage
 {
 public:
     Backdropped() : CBitmapPage(0, nullptr, Window) { resize(200, 80); }
-    int OnMessage(int message, qintptr wParam, qintptr) override
-    {
-        Received.push_back({message, int(wParam)});
-        return 0;
-    }
-    std::vector<std::pair<int, int>> Received;
 
 protected:
     void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), Backdrop); }
@@ -237,17 +227,14 @@ TEST(HoverButton, DrawsNoMoreThanTheStoredArea)
     EXPECT_EQ(image.pixelColor(25, 25), Backdrop);
 }
 
-TEST(HoverButton, MouseMoveAsksTheParentForTheHandCursor)
+TEST(HoverButton, ShowsTheHandCursorOverItselfOnly)
 {
     Backdropped page;
     auto *button = new CHoverButton2(&page);
     button->setGeometry(0, 0, 40, 40);
     page.show();
-    QMouseEvent move(QEvent::MouseMove, QPointF(10, 10), QPointF(10, 10), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(button, &move);
-    ASSERT_EQ(page.Received.size(), 1u);
-    EXPECT_EQ(page.Received[0], std::make_pair(MSG_HOVER_CURSOR, 0));
+    EXPECT_EQ(button->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(page.cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST(SegmentLabel, FortyPixelLabelHasTwoPixelSegmentsTwelveLong)

@@ -1,15 +1,21 @@
 // The question and notice dialogs and the dialog service with its test answers.
 #include "app/DialogService.h"
+#include "support/TempDir.h"
 #include "ui/CDialogPresenter.h"
 #include "ui/CNoticeDlg.h"
 #include "ui/CQuestionDlg.h"
 
+#include <QAbstractProxyModel>
 #include <QApplication>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace
 {
@@ -31,13 +37,17 @@ struct RealDialogs : ::testing::Test {
     }
 };
 
-TEST_F(RealDialogs, QuestionAnswersOneSevenOrTwo)
+TEST_F(RealDialogs, QuestionAnswersYesNoOrClosed)
 {
     struct Case {
         const char *action;
-        int result;
+        Answer result;
     };
-    const Case cases[] = {{"yes", 1}, {"no", 7}, {"escape", 2}, {"close", 2}, {"enter", 1}};
+    const Case cases[] = {{"yes", Answer::Yes},
+                          {"no", Answer::No},
+                          {"escape", Answer::Closed},
+                          {"close", Answer::Closed},
+                          {"enter", Answer::Yes}};
     for (const Case &c : cases) {
         QString seenTitle, seenQuestion;
         bool onTop = false;
@@ -93,13 +103,13 @@ TEST_F(RealDialogs, MessageBoxesMapTheirButtons)
     struct Case {
         int style;
         QMessageBox::StandardButton press;
-        int result;
+        Answer result;
     };
     const Case cases[] = {
-        {MessageOkOnly | MessageIconError, QMessageBox::Ok, AnswerOk},
-        {MessageYesNo | MessageIconQuestion, QMessageBox::Yes, AnswerYes},
-        {MessageYesNo | MessageTopMost, QMessageBox::No, AnswerNo},
-        {MessageOkCancel, QMessageBox::Cancel, AnswerCancel},
+        {MessageOkOnly | MessageIconError, QMessageBox::Ok, Answer::Ok},
+        {MessageYesNo | MessageIconQuestion, QMessageBox::Yes, Answer::Yes},
+        {MessageYesNo | MessageTopMost, QMessageBox::No, Answer::No},
+        {MessageOkCancel, QMessageBox::Cancel, Answer::Cancel},
     };
     for (const Case &c : cases) {
         QString seenText, seenCaption;
@@ -117,6 +127,62 @@ TEST_F(RealDialogs, MessageBoxesMapTheirButtons)
     }
 }
 
+TEST_F(RealDialogs, ProgramChooserOffersAndTakesOnlyFoldersAndPrograms)
+{
+    TempDir dir;
+    dir.Write("bin/.keep", "");
+    const auto notes = dir.Write("notes.txt", "not a program");
+    const auto program = dir.Write("send-steps", "#!/bin/sh\n");
+    std::filesystem::permissions(program, std::filesystem::perms::owner_exec,
+                                 std::filesystem::perm_options::add);
+    struct Case {
+        bool programsOnly;
+        std::filesystem::path pick;
+        bool taken;
+    };
+    const Case cases[] = {{true, notes, false}, {true, program, true}, {false, notes, true}};
+    for (const Case &c : cases) {
+        QStringList listed;
+        bool stayedOpen = false;
+        // What the chooser lists, once its folder is read.
+        auto listing = [&](QFileDialog *chooser) {
+            EXPECT_TRUE(chooser->testOption(QFileDialog::DontUseNativeDialog));
+            QAbstractProxyModel *proxy = chooser->proxyModel();
+            auto *files = proxy ? qobject_cast<QFileSystemModel *>(proxy->sourceModel()) : nullptr;
+            if (!files) {
+                ADD_FAILURE() << "no filter on the chooser";
+                return;
+            }
+            const QString folder = QString::fromStdString(dir.Path().string());
+            const auto parent = [&] { return proxy->mapFromSource(files->index(folder)); };
+            EXPECT_TRUE(QTest::qWaitFor([&] { return proxy->rowCount(parent()) >= 2; }, 5000));
+            for (int row = 0; row < proxy->rowCount(parent()); ++row)
+                listed << proxy->index(row, 0, parent()).data().toString();
+        };
+        CDialogPresenter::SetShownHook([&](QDialog *dialog) {
+            auto *chooser = qobject_cast<QFileDialog *>(dialog);
+            if (chooser && c.programsOnly)
+                listing(chooser);
+            if (chooser)
+                chooser->selectFile(QString::fromStdString(c.pick.string()));
+            dialog->accept();
+            stayedOpen = dialog->isVisible();
+            if (stayedOpen)
+                dialog->reject();
+        });
+        const std::string chosen =
+            c.programsOnly
+                ? DialogService::OpenProgram(u"Select Extra Tools ... ...", dir.Path().string())
+                : DialogService::OpenFile(u"Open", u"*", dir.Path().string());
+        EXPECT_EQ(chosen, c.taken ? c.pick.string() : std::string()) << c.pick;
+        EXPECT_EQ(stayedOpen, !c.taken) << c.pick;
+        if (c.programsOnly) {
+            listed.sort();
+            EXPECT_EQ(listed, QStringList({QStringLiteral("bin"), QStringLiteral("send-steps")}));
+        }
+    }
+}
+
 TEST_F(RealDialogs, QuestionFromAnotherThreadIsShownOnTheUserInterfaceThread)
 {
     QThread *shownOn = nullptr;
@@ -124,7 +190,7 @@ TEST_F(RealDialogs, QuestionFromAnotherThreadIsShownOnTheUserInterfaceThread)
         shownOn = QThread::currentThread();
         QTest::mouseClick(qobject_cast<CQuestionDlg *>(dialog)->YesButton(), Qt::LeftButton);
     });
-    int answer = 0;
+    Answer answer = Answer::Closed;
     QThread *worker = QThread::create([&] {
         answer = DialogService::Question(u"Upgrade ...",
                                          u"Find a NEW version, start upgrade (Yes/No) ?");
@@ -134,18 +200,18 @@ TEST_F(RealDialogs, QuestionFromAnotherThreadIsShownOnTheUserInterfaceThread)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     worker->wait();
     delete worker;
-    EXPECT_EQ(answer, QuestionYes);
+    EXPECT_EQ(answer, Answer::Yes);
     EXPECT_EQ(shownOn, QApplication::instance()->thread());
 }
 
 TEST(DialogService, QueuedAnswersAreTakenInOrderAndLogged)
 {
     DialogService::Reset();
-    DialogService::PreAnswer(QuestionNo);
-    DialogService::PreAnswer(AnswerYes);
-    DialogService::PreAnswer(AnswerOk, "/tmp/tool");
-    EXPECT_EQ(DialogService::Question(u"T", u"Q"), QuestionNo);
-    EXPECT_EQ(DialogService::Message(u"M", u"C", MessageYesNo), AnswerYes);
+    DialogService::PreAnswer(Answer::No);
+    DialogService::PreAnswer(Answer::Yes);
+    DialogService::PreAnswer(Answer::Ok, "/tmp/tool");
+    EXPECT_EQ(DialogService::Question(u"T", u"Q"), Answer::No);
+    EXPECT_EQ(DialogService::Message(u"M", u"C", MessageYesNo), Answer::Yes);
     EXPECT_EQ(DialogService::OpenFile(u"Open", u"*", ""), "/tmp/tool");
     const auto log = DialogService::Log();
     ASSERT_EQ(log.size(), 3u);
@@ -163,10 +229,10 @@ TEST(DialogService, UnattendedRequestsGetTheDefaultAnswerWithoutAWindow)
     DialogService::Reset();
     ASSERT_TRUE(DialogService::Unattended()); // set by the test entry
     CDialogPresenter::Install();
-    EXPECT_EQ(DialogService::Question(u"T", u"Q"), QuestionClosed);
-    EXPECT_EQ(DialogService::Message(u"M", u"C", MessageYesNo), AnswerNo);
-    EXPECT_EQ(DialogService::Message(u"M", u"C", MessageOkOnly), AnswerOk);
-    EXPECT_EQ(DialogService::Message(u"M", u"C", MessageOkCancel), AnswerCancel);
+    EXPECT_EQ(DialogService::Question(u"T", u"Q"), Answer::Closed);
+    EXPECT_EQ(DialogService::Message(u"M", u"C", MessageYesNo), Answer::No);
+    EXPECT_EQ(DialogService::Message(u"M", u"C", MessageOkOnly), Answer::Ok);
+    EXPECT_EQ(DialogService::Message(u"M", u"C", MessageOkCancel), Answer::Cancel);
     EXPECT_EQ(DialogService::OpenFile(u"Open", u"*", "/"), "");
     DialogService::Notice(u"N", 2);
     EXPECT_EQ(DialogService::Log().size(), 6u);
@@ -181,7 +247,8 @@ TEST(QuestionDlg, EscapeAndCloseCountAsClosedNotYes)
     dialog.SetTitle(QStringLiteral("Data Collection"));
     dialog.show();
     QTest::keyClick(&dialog, Qt::Key_Escape);
-    EXPECT_EQ(dialog.result(), QuestionClosed);
+    EXPECT_EQ(dialog.GivenAnswer(), Answer::Closed);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_FALSE(dialog.isVisible());
 }
 

@@ -6,7 +6,6 @@
 #include "app/SelectedDate.h"
 #include "app/SettingsValues.h"
 #include "app/ShellHooks.h"
-#include "app/WindowMessages.h"
 #include "app/WorkPaths.h"
 #include "archive/MonthBuffer.h"
 #include "archive/StepArchive.h"
@@ -28,7 +27,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QLocale>
-#include <QMouseEvent>
 #include <QTabBar>
 #include <QTest>
 #include <QWheelEvent>
@@ -135,10 +133,10 @@ TEST_F(MainDlg, TitleAndDeviceLabelFollowTheDeviceAndLanguage)
         EXPECT_EQ(window.windowTitle(), QString::fromUtf8(c.title));
         EXPECT_EQ(window.DeviceLabel()->text(), QString::fromUtf8(c.none));
         Device.CurrentDrive = '*';
-        EXPECT_EQ(window.OnMessage(MSG_SETTINGS_CHANGED), 1);
+        window.SettingsChanged();
         EXPECT_EQ(window.DeviceLabel()->text(), QString::fromUtf8(c.noLetter));
         Device.CurrentDrive = 'E';
-        EXPECT_EQ(SendToMainWindow(MSG_SETTINGS_CHANGED), 1);
+        NotifyWindowSettingsChanged();
         EXPECT_EQ(window.DeviceLabel()->text(), QString::fromUtf8(c.drive));
         EXPECT_TRUE(window.DeviceLabel()->isVisibleTo(&window));
     }
@@ -150,7 +148,7 @@ TEST_F(MainDlg, LanguageChangeRetitlesTheWindowAtOnce)
     ASSERT_EQ(Settings.Language, 0);
     const QString english = window.windowTitle();
     Settings.Language = 4; // as the user options page sets it before telling the window
-    window.OnMessage(MSG_SETTINGS_CHANGED);
+    window.SettingsChanged();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Q7 Stridon_2, Ver 1.012   2015/05/27"));
     EXPECT_NE(window.windowTitle(), english);
     EXPECT_EQ(window.Calendar()->locale().language(), QLocale::French);
@@ -188,7 +186,7 @@ TEST_F(MainDlg, FirstDeviceSearchRunsOnce)
     EXPECT_FALSE(window.FirstSearchPending());
 }
 
-TEST_F(MainDlg, CalendarPickReachesOnlyTheReportPage)
+TEST_F(MainDlg, CalendarPickTellsEveryPageTheDateAndNothingElse)
 {
     CompleteProfile();
     CPageTabCtrl::SetPageFactory(
@@ -196,7 +194,7 @@ TEST_F(MainDlg, CalendarPickReachesOnlyTheReportPage)
     CMainDlg window;
     Delivered.clear();
     window.Calendar()->setSelectedDate(QDate(2015, 5, 31));
-    EXPECT_EQ(Delivered, (std::vector<std::pair<int, int>>{{0, MSG_DATA_CHANGED}}));
+    EXPECT_EQ(Delivered, EveryPage(Note::DateSelected));
     EXPECT_EQ(SelectedDate.Year, 2015);
     EXPECT_EQ(SelectedDate.Month, 5);
     EXPECT_EQ(SelectedDate.Day, 31);
@@ -269,12 +267,7 @@ TEST_F(MainDlg, PictureButtonOpensTheHomePageInTheChineseLanguagesOnly)
             EXPECT_TRUE(opened.empty()) << language;
         }
         // The hand cursor is shown over the button in every language.
-        QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(window.PictureButton(), &move);
         EXPECT_EQ(window.PictureButton()->cursor().shape(), Qt::PointingHandCursor);
-        window.OnMessage(MSG_HOVER_CURSOR, 1);
-        EXPECT_EQ(window.PictureButton()->cursor().shape(), Qt::ArrowCursor);
     }
 }
 
@@ -318,10 +311,13 @@ TEST_F(MainDlg, DeviceCodeReachesTheWindowThroughTheShellHooks)
         EXPECT_EQ(window.StatusLine()->text(), QStringLiteral(" New coming Disk-E:"));
         SetDeviceLabel(u"Q7 device");
         EXPECT_EQ(window.DeviceLabel()->text(), QStringLiteral("Q7 device"));
-        EXPECT_EQ(SendToTabHost(MSG_DATA_CHANGED), 1);
-        EXPECT_EQ(Delivered.size(), 6u);
+        NotifyDataChanged();
+        EXPECT_EQ(Delivered, EveryPage(Note::DataChanged));
+        Delivered.clear();
+        NotifySettingsChanged();
+        EXPECT_EQ(Delivered, EveryPage(Note::SettingsChanged));
         Device.CurrentDrive = 'F';
-        EXPECT_EQ(SendToMainWindow(MSG_SETTINGS_CHANGED), 1);
+        NotifyWindowSettingsChanged();
         EXPECT_EQ(window.DeviceLabel()->text(), QStringLiteral("Q7 %1 (F:)").arg(Text(0)));
         int changes = 0;
         Shell.DeviceChange = [&](const HotplugEvent &change) {
@@ -333,8 +329,12 @@ TEST_F(MainDlg, DeviceCodeReachesTheWindowThroughTheShellHooks)
         PumpMessages();
     }
     // Without the window the hooks do nothing.
+    Delivered.clear();
     SetStatusLine(u"gone");
-    EXPECT_EQ(SendToTabHost(MSG_DATA_CHANGED), 0);
+    NotifyDataChanged();
+    NotifySettingsChanged();
+    NotifyWindowSettingsChanged();
+    EXPECT_TRUE(Delivered.empty());
     EXPECT_EQ(::MainWindow, nullptr);
     EXPECT_EQ(::StatusLine, nullptr);
 }
@@ -367,9 +367,15 @@ TEST_P(Screenshots, OfEveryPage)
     CompleteProfile();
     SetLanguage(language);
     WriteSampleMonth();
+    ProfileFile totals(Paths.SettingsPath);
+    totals.WriteString("Summary", "TotalSteps", "1234567");
+    totals.WriteString("Summary", "TotalPeriod", "14321");
     const QString out = QStringLiteral(STRIDON_BINARY_DIR "/screenshots");
     QDir().mkpath(out);
     CMainDlg window;
+    // After a device was seen, so that the options page offers all six languages.
+    Device.DeviceSeen = true;
+    window.TabHost()->DataChanged();
     window.OnTimer(1);
     window.show();
     for (int page = 0; page < CPageTabCtrl::PageCount; ++page) {
@@ -383,7 +389,6 @@ TEST_P(Screenshots, OfEveryPage)
     }
 }
 
-// English and one Chinese language, as the README shows them.
-INSTANTIATE_TEST_SUITE_P(Languages, Screenshots, ::testing::Values(0, 1));
+INSTANTIATE_TEST_SUITE_P(Languages, Screenshots, ::testing::Values(0, 1, 2, 3, 4, 5));
 
 } // namespace

@@ -1,6 +1,5 @@
 // The tab host: the start page, switching only on a click, and the page notifications.
 #include "app/SettingsValues.h"
-#include "app/WindowMessages.h"
 #include "ui/CBitmapPage.h"
 #include "ui/CPageTabCtrl.h"
 #include "ui/RecordingPage.h"
@@ -141,7 +140,7 @@ TEST_F(TabHost, LeavingTheOptionsPageTellsItToShowTheStoredValues)
     Create();
     ClickTab(5);
     ClickTab(2);
-    EXPECT_EQ(Delivered, (std::vector<std::pair<int, int>>{{5, MSG_SETTINGS_CHANGED}}));
+    EXPECT_EQ(Delivered, (std::vector<std::pair<int, Note>>{{5, Note::SettingsChanged}}));
     Delivered.clear();
     ClickTab(4); // leaving any other page sends nothing
     ClickTab(0);
@@ -157,7 +156,7 @@ TEST_F(TabHost, SelectPageShowsThePageAndMovesTheTab)
     host->SelectPage(1);
     EXPECT_EQ(ShownPage(), 1);
     EXPECT_EQ(host->Current(), 1);
-    EXPECT_EQ(Delivered, (std::vector<std::pair<int, int>>{{5, MSG_SETTINGS_CHANGED}}));
+    EXPECT_EQ(Delivered, (std::vector<std::pair<int, Note>>{{5, Note::SettingsChanged}}));
 }
 
 TEST_F(TabHost, NotificationsReachThePagesInIndexOrder)
@@ -165,22 +164,19 @@ TEST_F(TabHost, NotificationsReachThePagesInIndexOrder)
     Create();
     ClickTab(3); // which page is shown does not matter
     struct Case {
-        int message;
-        std::vector<std::pair<int, int>> expected;
+        void (CPageTabCtrl::*tell)();
+        Note note;
     };
     const Case cases[] = {
-        {MSG_DATA_CHANGED, {{0, 108}, {1, 108}, {2, 108}, {3, 108}, {4, 108}, {5, 108}}},
-        {MSG_SETTINGS_CHANGED, {{0, 109}, {1, 109}, {2, 109}, {3, 109}, {4, 109}, {5, 109}}},
-        {MSG_DATE_SELECTED, {{0, 108}}},
+        {&CPageTabCtrl::DataChanged, Note::DataChanged},
+        {&CPageTabCtrl::SettingsChanged, Note::SettingsChanged},
+        {&CPageTabCtrl::DateSelected, Note::DateSelected},
     };
     for (const Case &c : cases) {
         Delivered.clear();
-        EXPECT_EQ(host->OnMessage(c.message), 1);
-        EXPECT_EQ(Delivered, c.expected) << c.message;
+        (host->*c.tell)();
+        EXPECT_EQ(Delivered, EveryPage(c.note)) << static_cast<int>(c.note);
     }
-    Delivered.clear();
-    EXPECT_EQ(host->OnMessage(MSG_HOVER_CURSOR), 0);
-    EXPECT_TRUE(Delivered.empty());
 }
 
 TEST_F(TabHost, PagesFillTheAreaUnderTheTabs)
@@ -244,16 +240,14 @@ TEST_F(TabHost, AnythingThatNeedsThePagesMakesThemAtOnce)
     struct Case {
         const char *what;
         std::function<void(CPageTabCtrl &)> act;
-        std::vector<std::pair<int, int>> delivered;
+        std::vector<std::pair<int, Note>> delivered;
     };
     const Case cases[] = {
         {"a page asked for", [](CPageTabCtrl &tabs) { EXPECT_NE(tabs.Page(4), nullptr); }, {}},
-        {"a notification",
-         [](CPageTabCtrl &tabs) { tabs.OnMessage(MSG_SETTINGS_CHANGED); },
-         {{0, 109}, {1, 109}, {2, 109}, {3, 109}, {4, 109}, {5, 109}}},
-        {"a date picked",
-         [](CPageTabCtrl &tabs) { tabs.OnMessage(MSG_DATE_SELECTED); },
-         {{0, 108}}},
+        {"a notification", [](CPageTabCtrl &tabs) { tabs.SettingsChanged(); },
+         EveryPage(Note::SettingsChanged)},
+        {"a date picked", [](CPageTabCtrl &tabs) { tabs.DateSelected(); },
+         EveryPage(Note::DateSelected)},
         {"a page selected", [](CPageTabCtrl &tabs) { tabs.SelectPage(2); }, {}},
     };
     for (const Case &c : cases) {

@@ -73,8 +73,8 @@ TEST_F(UpdateThreadTest, AsksFirstAndEndsWithTheNotice)
 {
     context.AutoConfirm = 0;
     Offer("Stridon_Q7.exe", LocalStamp + 1);
-    DialogService::PreAnswer(QuestionYes);
-    DialogService::PreAnswer(AnswerOk);
+    DialogService::PreAnswer(Answer::Yes);
+    DialogService::PreAnswer(Answer::Ok);
     Run();
     EXPECT_TRUE(UpdateReady);
     const std::vector<DialogRequest> asked = DialogService::Log();
@@ -131,7 +131,7 @@ TEST_F(UpdateThreadTest, OlderBuildWithHigherVersionOnlyWhenForced)
 
     context.ForceUpgrade = 1;
     context.AutoConfirm = 0; // forced: no question either
-    DialogService::PreAnswer(AnswerOk);
+    DialogService::PreAnswer(Answer::Ok);
     Run();
     EXPECT_TRUE(UpdateReady);
     EXPECT_EQ(TempDir::Read(Download()), offered);

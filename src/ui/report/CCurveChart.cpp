@@ -1,6 +1,7 @@
 #include "ui/report/CCurveChart.h"
 
 #include "app/MessageCatalogue.h"
+#include "app/Msg.h"
 
 #include <QFontMetrics>
 #include <QPaintEvent>
@@ -213,7 +214,8 @@ CCurveChart::XLabelPositions(double lower, double upper, int labelMode, int plot
     };
     if (labelMode == 1) {
         for (int t = 0; t <= 6; ++t)
-            labels.push_back({t, QString::fromStdU16String(GetMessageText(27 + t)), at(t)});
+            labels.push_back(
+                {t, QString::fromStdU16String(GetMessageText(Msg::Sunday + t)), at(t)});
         return labels;
     }
     if (!std::isfinite(lower) || !std::isfinite(upper))

@@ -3,10 +3,10 @@
 #include "app/AppConstants.h"
 #include "app/DialogService.h"
 #include "app/MessageCatalogue.h"
+#include "app/Msg.h"
 #include "app/ProfileFile.h"
 #include "app/SelectedDate.h"
 #include "app/SettingsValues.h"
-#include "app/WindowMessages.h"
 #include "app/WorkPaths.h"
 #include "archive/StepArchive.h"
 #include "device/DeviceState.h"
@@ -16,8 +16,11 @@
 #include "ui/report/ReportRange.h"
 
 #include <QButtonGroup>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 
 namespace
 {
@@ -25,8 +28,6 @@ namespace
 constexpr int BackgroundPicture = 206;
 
 // The page as designed, in dialog units.
-constexpr int DesignWidth = 453;
-constexpr int DesignHeight = 286;
 constexpr QRect CurveRect(3, 5, 443, 102);
 constexpr QRect ListRect(3, 111, 443, 156);
 constexpr QRect MonthlyRect(6, 270, 80, 12);
@@ -36,17 +37,20 @@ constexpr QRect SleepRect(300, 269, 80, 14);
 constexpr QRect DeleteRect(396, 269, 50, 14);
 
 struct ColumnDesign {
-    int text; // catalogue index; -1 for the row number
+    int text; // catalogue entry; -1 for the row number
     Qt::Alignment alignment;
     int width;
     bool unitWord; // the heading takes the unit word for its "%s"
 };
 
 constexpr ColumnDesign Columns[] = {
-    {-1, Qt::AlignHCenter, 45, false}, {7, Qt::AlignHCenter, 170, false},
-    {6, Qt::AlignRight, 80, false},    {15, Qt::AlignRight, 80, false},
-    {17, Qt::AlignRight, 95, true},    {18, Qt::AlignRight, 100, true},
-    {19, Qt::AlignRight, 90, false},
+    {-1, Qt::AlignHCenter, 45, false},
+    {Msg::Hours, Qt::AlignHCenter, 170, false},
+    {Msg::Steps, Qt::AlignRight, 80, false},
+    {Msg::StepsPerSecond, Qt::AlignRight, 80, false},
+    {Msg::DistanceColumn, Qt::AlignRight, 95, true},
+    {Msg::SpeedColumn, Qt::AlignRight, 100, true},
+    {Msg::CalorieColumn, Qt::AlignRight, 90, false},
 };
 
 const QColor EvenRowColour(220, 200, 255);
@@ -63,7 +67,8 @@ QString ColumnHeading(const ColumnDesign &column)
         return QStringLiteral(" No");
     QString heading = Text(column.text);
     if (column.unitWord)
-        heading.replace(QStringLiteral("%s"), Text(Settings.UnitMode == 0 ? 142 : 138));
+        heading.replace(QStringLiteral("%s"),
+                        Text(Settings.UnitMode == 0 ? Msg::KmUnit : Msg::MileUnit));
     return heading;
 }
 
@@ -135,9 +140,15 @@ void CReportPage::ShowMode(int mode)
 
 void CReportPage::InsertColumns()
 {
+    const QFontMetrics metrics(m_list->horizontalHeader()->font());
+    const int margins = 2 * m_list->style()->pixelMetric(QStyle::PM_HeaderMargin) + 6;
     int index = 0;
-    for (const ColumnDesign &column : Columns)
-        m_list->InsertColumn(index++, ColumnHeading(column), column.alignment, column.width);
+    for (const ColumnDesign &column : Columns) {
+        const QString heading = ColumnHeading(column);
+        // A translation longer than its column widens the column instead of being cut.
+        const int width = qMax(column.width, metrics.horizontalAdvance(heading) + margins);
+        m_list->InsertColumn(index++, heading, column.alignment, width);
+    }
 }
 
 void CReportPage::DeleteColumns()
@@ -148,17 +159,30 @@ void CReportPage::DeleteColumns()
 
 void CReportPage::SetTexts()
 {
-    m_monthly->setText(Text(5));
-    m_weekly->setText(Text(20));
-    m_daily->setText(Text(4));
-    m_delete->setText(Text(147));
-    m_sleep->setText(Text(114));
+    m_monthly->setText(Text(Msg::MonthReport));
+    m_weekly->setText(Text(Msg::WeekReport));
+    m_daily->setText(Text(Msg::DayReport));
+    m_delete->setText(Text(Msg::Delete));
+    m_sleep->setText(Text(Msg::SleepQuality));
 }
 
-int CReportPage::OnMessage(int message, qintptr, qintptr)
+void CReportPage::DataChanged()
 {
-    if (message != MSG_DATA_CHANGED && message != MSG_SETTINGS_CHANGED)
-        return 0;
+    Refresh();
+}
+
+void CReportPage::SettingsChanged()
+{
+    Refresh();
+}
+
+void CReportPage::DateSelected()
+{
+    Refresh();
+}
+
+void CReportPage::Refresh()
+{
     m_builder.ResetCache();
     m_list->DeleteAllItems();
     DeleteColumns();
@@ -166,7 +190,24 @@ int CReportPage::OnMessage(int message, qintptr, qintptr)
     InsertColumns();
     SetTexts();
     Rebuild(ReportMode());
-    return 1;
+}
+
+void CReportPage::ForgetBuild()
+{
+    m_builder.ResetCache();
+    if (isVisible())
+        Rebuild(ReportMode());
+    else
+        m_rebuildWhenShown = true;
+}
+
+void CReportPage::showEvent(QShowEvent *event)
+{
+    CBitmapPage::showEvent(event);
+    if (m_rebuildWhenShown) {
+        m_rebuildWhenShown = false;
+        Rebuild(ReportMode());
+    }
 }
 
 void CReportPage::OnModeClicked()
@@ -209,7 +250,7 @@ void CReportPage::FeedChart()
     const ReportChart &chart = m_builder.Chart();
     m_chart->SetYRanges(0, chart.LeftMax, 0, chart.RightMax, 0);
     m_chart->SetXRange(chart.XLower, chart.XUpper, chart.XLabelMode);
-    m_chart->SetYUnits(Text(6), Text(10));
+    m_chart->SetYUnits(Text(Msg::Steps), Text(Msg::Calorie));
     m_chart->SetXUnits(Text(chart.XUnitsText));
     m_chart->SetBackgroundColor(QColor(0, 0, 64));
     m_chart->SetGridColor(QColor(192, 192, 255));
@@ -244,30 +285,18 @@ void CReportPage::DeleteSelected()
     if (row < 0)
         return;
     if (Settings.AutoConfirm == 0) {
-        const QString question = QStringLiteral("Item-%1, %2").arg(row + 1).arg(Text(80));
-        const int answer = DialogService::Message(question.toStdU16String(),
-                                                  QString::fromUtf8(ProgramName).toStdU16String(),
-                                                  MessageYesNo | MessageTopMost);
-        if (answer != AnswerYes)
+        const QString question =
+            QStringLiteral("Item-%1, %2").arg(row + 1).arg(Text(Msg::ConfirmDelete));
+        const Answer answer = DialogService::Message(
+            question.toStdU16String(), QString::fromUtf8(ProgramName).toStdU16String(),
+            MessageYesNo | MessageTopMost);
+        if (answer != Answer::Yes)
             return;
     }
     const std::u16string text = m_list->GetItemText(row, 1).toStdU16String();
     if (const auto range = ParseReportRange(mode, text))
         DeleteReportRange(StepArchive(Paths.WorkFolder), *range);
-    OnMessage(MSG_SETTINGS_CHANGED);
-}
-
-QRect CReportPage::DesignRect(const QRect &design) const
-{
-    // A rectangle of the design in dialog units, scaled to the page's size.
-    const DialogUnits units(DialogUnits::DialogFont());
-    const QRect r = units.Rect(design.x(), design.y(), design.width(), design.height());
-    if (width() <= 0 || height() <= 0)
-        return r;
-    const double sx = width() / static_cast<double>(units.X(DesignWidth));
-    const double sy = height() / static_cast<double>(units.Y(DesignHeight));
-    return QRect(qRound(r.x() * sx), qRound(r.y() * sy), qRound(r.width() * sx),
-                 qRound(r.height() * sy));
+    Refresh();
 }
 
 void CReportPage::LayOut()

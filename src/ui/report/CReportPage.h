@@ -21,13 +21,18 @@ public:
     explicit CReportPage(QWidget *parent = nullptr);
     ~CReportPage() override;
 
-    // 108 and 109 rebuild everything from the archive and the settings.
-    int OnMessage(int message, qintptr wParam = 0, qintptr lParam = 0) override;
+    // Each rebuilds everything from the archive, the settings and the selected date.
+    void DataChanged() override;
+    void SettingsChanged() override;
+    void DateSelected() override;
 
     // The report mode the radio group shows: 0 month, 1 week, 2 day, -1 none checked.
     int ReportMode() const;
     // What the Delete button does.
     void DeleteSelected();
+    // Forgets the last build (the archive was emptied behind the page's back), so that
+    // the report is built anew when the page is next shown.
+    void ForgetBuild();
 
     CReportList *List() const { return m_list; }
     CCurveChart *Chart() const { return m_chart; }
@@ -39,19 +44,20 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void InsertColumns();
     void DeleteColumns();
     void SetTexts();
     void ShowMode(int mode);
+    void Refresh();
     void OnModeClicked();
     void Rebuild(int mode);
     void FillList();
     void FeedChart();
     void DrawCurve();
     void LayOut();
-    QRect DesignRect(const QRect &design) const;
 
     ReportBuilder m_builder;
     CCurveChart *m_chart = nullptr;
@@ -63,4 +69,5 @@ private:
     QPushButton *m_delete;
     QPushButton *m_sleep;
     int m_buildCount = 0;
+    bool m_rebuildWhenShown = false;
 };

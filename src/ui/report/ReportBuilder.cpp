@@ -230,14 +230,14 @@ ReportBuilder::Outcome ReportBuilder::Rebuild(int mode, const ReportDate &date,
         chart.XLower = 1.0;
         chart.XUpper = 31.99;
         chart.XLabelMode = 2;
-        chart.XUnitsText = 8;
+        chart.XUnitsText = Msg::Days;
         chart.ValuesPerXUnit = 24;
     } else if (mode == 1) {
         count = 168;
         chart.XLower = 0.0;
         chart.XUpper = 6.99;
         chart.XLabelMode = 1;
-        chart.XUnitsText = 54;
+        chart.XUnitsText = Msg::Week;
         chart.ValuesPerXUnit = 24;
     }
     chart.Values.assign(SeriesSize, 0);

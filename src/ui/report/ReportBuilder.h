@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Msg.h"
 #include "archive/MonthBuffer.h"
 
 #include <array>
@@ -35,8 +36,8 @@ struct ReportChart {
     std::vector<int32_t> Values; // as many as the curve has points
     double XLower = 0.0;
     double XUpper = 24.0;
-    int XLabelMode = 0; // 1 weekday names, else numbers
-    int XUnitsText = 7; // catalogue index of the X units text
+    int XLabelMode = 0;              // 1 weekday names, else numbers
+    Msg::Id XUnitsText = Msg::Hours; // the X units text
     int ValuesPerXUnit = 1;
     double LeftMax = 100.0;
     double RightMax = 100.0;
