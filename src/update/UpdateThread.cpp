@@ -43,8 +43,9 @@ int RunUpdate(const UpdateContext &context, UpdateStatus &status)
     status.Show();
     status.SetText(QStringLiteral("Download New Version"));
     if (context.ForceUpgrade == 0 && context.AutoConfirm == 0) {
-        const Answer answer = DialogService::Question(GetMessageText(context.Language, Msg::Upgrade),
-                                                      GetMessageText(context.Language, Msg::NewVersionQuestion));
+        const Answer answer =
+            DialogService::Question(GetMessageText(context.Language, Msg::Upgrade),
+                                    GetMessageText(context.Language, Msg::NewVersionQuestion));
         if (answer != Answer::Yes)
             return 0;
     }
@@ -65,8 +66,8 @@ int RunUpdate(const UpdateContext &context, UpdateStatus &status)
     UpdateReady = true;
 
     if (context.AutoConfirm == 0)
-        DialogService::Message(GetMessageText(context.Language, Msg::ToolUpdated), Widen(ProgramName),
-                               MessageOkOnly);
+        DialogService::Message(GetMessageText(context.Language, Msg::ToolUpdated),
+                               Widen(ProgramName), MessageOkOnly);
     return 0;
 }
 

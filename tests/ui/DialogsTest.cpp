@@ -163,8 +163,14 @@ TEST_F(RealDialogs, ProgramChooserOffersAndTakesOnlyFoldersAndPrograms)
             auto *chooser = qobject_cast<QFileDialog *>(dialog);
             if (chooser && c.programsOnly)
                 listing(chooser);
-            if (chooser)
-                chooser->selectFile(QString::fromStdString(c.pick.string()));
+            if (chooser) {
+                // The chooser reads its folder in the background; on a busy machine the
+                // name is taken only once the folder is read.
+                const QString pick = QString::fromStdString(c.pick.string());
+                chooser->selectFile(pick);
+                EXPECT_TRUE(QTest::qWaitFor(
+                    [&] { return chooser->selectedFiles().value(0) == pick; }, 5000));
+            }
             dialog->accept();
             stayedOpen = dialog->isVisible();
             if (stayedOpen)

@@ -92,7 +92,7 @@ TEST_F(UpdateThreadTest, QuestionInTheUsersLanguage)
     context.AutoConfirm = 0;
     context.Language = 3;
     Offer("Stridon_Q7.exe", LocalStamp + 1);
-    DialogService::PreAnswer(QuestionNo);
+    DialogService::PreAnswer(Answer::No);
     Run();
     ASSERT_EQ(DialogService::Log().size(), 1u);
     EXPECT_EQ(DialogService::Log()[0].Text, GetMessageText(3, 96));
@@ -101,12 +101,12 @@ TEST_F(UpdateThreadTest, QuestionInTheUsersLanguage)
 TEST_F(UpdateThreadTest, AnswerOtherThanYesDownloadsNothing)
 {
     context.AutoConfirm = 0;
-    for (int answer : {QuestionNo, QuestionClosed}) {
+    for (Answer answer : {Answer::No, Answer::Closed}) {
         Offer("Stridon_Q7.exe", LocalStamp + 1);
         DialogService::PreAnswer(answer);
         Run();
-        EXPECT_FALSE(UpdateReady) << answer;
-        EXPECT_TRUE(NothingDownloaded()) << answer;
+        EXPECT_FALSE(UpdateReady) << static_cast<int>(answer);
+        EXPECT_TRUE(NothingDownloaded()) << static_cast<int>(answer);
         EXPECT_EQ(recorder.LastText(), "Download New Version");
     }
     EXPECT_EQ(RequestedPaths(), (Texts{"/Stridon_Q7.exe", "/Stridon_Q7.exe"})) << "checks only";
