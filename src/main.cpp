@@ -6,7 +6,9 @@
 #include "state/UpdateReady.h"
 #include "ui/CMainDlg.h"
 #include "ui/DialogUnits.h"
+#include "update/VersionReport.h"
 #include "updater/HandOverToUpdater.h"
+#include "updater/checks/BuiltInUpdateKey.h"
 
 #include "MeasurementHooks.h"
 #include "ProgramServices.h"
@@ -15,7 +17,9 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 
 // The updater program, embedded by the build.
 extern const unsigned char UpdaterImage[];
@@ -23,6 +27,14 @@ extern const std::size_t UpdaterImage_size;
 
 int main(int argc, char **argv)
 {
+    if (argc > 1 && std::string_view(argv[1]) == "--version") {
+        std::error_code ec;
+        std::fputs(VersionReport(std::filesystem::read_symlink("/proc/self/exe", ec),
+                                 BuiltInUpdateKey(), BuiltInKeyIsTestKey())
+                       .c_str(),
+                   stdout);
+        return 0;
+    }
     QApplication app(argc, argv);
     // Every window lays out in dialog units of this font; widgets made inside Qt's own
     // controls share it instead of loading the desktop's default font as well.
@@ -31,7 +43,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s: the current folder cannot be found.\n", ProgramName);
         return 1;
     }
-    const ProgramServices services;
+    ProgramServices services;
 
     {
         // The main window runs modally; its end ends the program.
@@ -40,6 +52,8 @@ int main(int argc, char **argv)
         InstallMeasurementHooks(&window);
         window.exec();
     }
+    // A download still running must not reach the updater half done.
+    services.StopUpdate();
 
     HandOverToUpdater(
         Paths.WorkFolder, Settings.AutoUpgrade, UpdateReady,

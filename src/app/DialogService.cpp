@@ -21,6 +21,11 @@ ServiceState &State()
     return state;
 }
 
+std::string ChosenPath(const DialogAnswer &answer)
+{
+    return answer.Result == Answer::Ok ? answer.Path : std::string();
+}
+
 } // namespace
 
 DialogAnswer DialogService::DefaultAnswer(const DialogRequest &request)
@@ -103,8 +108,18 @@ std::string DialogService::OpenFile(std::u16string_view title, std::u16string_vi
     request.Title = title;
     request.Text = filter;
     request.Path = startPath;
-    DialogAnswer answer = Ask(request);
-    return answer.Result == Answer::Ok ? answer.Path : std::string();
+    return ChosenPath(Ask(request));
+}
+
+std::string DialogService::OpenProgram(std::u16string_view title, std::string_view startPath)
+{
+    DialogRequest request;
+    request.Kind = DialogKind::OpenFile;
+    request.Title = title;
+    request.Text = u"*";
+    request.Path = startPath;
+    request.ProgramsOnly = true;
+    return ChosenPath(Ask(request));
 }
 
 void DialogService::Install(Presenter presenter)

@@ -47,6 +47,8 @@ struct DialogRequest {
     int Style = 0;        // Message: buttons, icon, top-most
     int PictureKind = 1;  // Notice: 2 selects the second picture, any other the first
     std::string Path;     // OpenFile: start folder or file (UTF-8)
+    // OpenFile: offer only folders and the files the user may run.
+    bool ProgramsOnly = false;
 };
 
 struct DialogAnswer {
@@ -68,6 +70,8 @@ public:
     // Choosing an existing file; empty when cancelled.
     static std::string OpenFile(std::u16string_view title, std::u16string_view filter,
                                 std::string_view startPath);
+    // Choosing an existing program, a file the user may run; empty when cancelled.
+    static std::string OpenProgram(std::u16string_view title, std::string_view startPath);
 
     // Any kind of request; used by the operations above and by windows of their own.
     static DialogAnswer Ask(const DialogRequest &request);

@@ -139,7 +139,7 @@ enum Id : int {
     ShowMinute = 130,         // "Show Minute"
     ShowMonth = 131,          // "Show Month"
     ShowMonthDay = 132,       // "Show Day"
-    MetricUnits = 133,        // "Metric Units"
+    MetricUnits = 133,        // "Metric  Units"
     ImperialUnits = 134,      // "Imperial units"
     PoundUnit = 135,          // "Pound"
     InchUnit = 136,           // "Inch"

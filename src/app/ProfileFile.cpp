@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <fcntl.h>
+#include <mutex>
 #include <unistd.h>
 #include <vector>
 
@@ -216,6 +217,10 @@ FileResult ProfileFile::WriteInt(std::string_view section, std::string_view key,
 FileResult ProfileFile::WriteString(std::string_view section, std::string_view key,
                                     std::string_view value)
 {
+    // The update thread writes its keys beside the user-interface thread; one write at a
+    // time, so that neither rewrites the file from a copy that misses the other's key.
+    static std::mutex writing;
+    const std::lock_guard guard(writing);
     const std::string where = "[" + std::string(section) + "] " + std::string(key);
     std::string content;
     if (const std::error_code error = ReadWhole(m_path, content)) {

@@ -32,7 +32,8 @@ public:
 
     // Replaces the key's value, or appends the key to its section, or appends the
     // section. The file is created by the first write and always replaced atomically;
-    // a failure leaves the old file as it was (also when the old file cannot be read, so
+    // writes from several threads take turns; a failure leaves the old file as it was
+    // (also when the old file cannot be read, so
     // that it is never replaced by a file holding just this key). A value is cut at
     // its first line break, which would otherwise start a line of its own.
     // A failure is reported to the log with its reason.

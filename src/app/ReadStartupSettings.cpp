@@ -27,6 +27,8 @@ void ReadMission(const ProfileFile &file, int index, Mission &mission, uint32_t 
     mission.CurPeriodM = file.ReadInt(Ini::Mission, Ini::MissionKey(index, Ini::CurPeriodM), 0);
     mission.StartTime = static_cast<uint32_t>(file.ReadInt(
         Ini::Mission, Ini::MissionKey(index, Ini::StartTime), static_cast<int32_t>(tick)));
+    mission.StartClock = Ini::ParseSeconds(file.ReadString(
+        Ini::Mission, Ini::MissionKey(index, Ini::StartClock), "", Ini::StartClockSize));
 }
 
 } // namespace

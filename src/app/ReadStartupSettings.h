@@ -21,8 +21,8 @@ void ReadOptionSettings(const ProfileFile &file, SettingsValues &settings);
 
 // TotalSteps to FineTune: totals, personal values (the weight from Weight_g, or from
 // Weight in kilograms when Weight_g reads 0), both missions (a missing start time is
-// `tick`, the tick count of this moment), DisplayMode and ManualFineTune into the device
-// state, SlightMoving, HourMode and FineTune into the settings.
+// `tick`, the tick count of this moment; the wall-clock start only when stored), DisplayMode and
+// ManualFineTune into the device state, SlightMoving, HourMode and FineTune into the settings.
 void ReadCounterSettings(const ProfileFile &file, SettingsValues &settings,
                          SummaryMissions &summary, DeviceState &device, uint32_t tick);
 

@@ -23,6 +23,11 @@ std::string FormatTick(uint32_t tick)
     return std::to_string(static_cast<int32_t>(tick));
 }
 
+std::string FormatSeconds(int64_t seconds)
+{
+    return std::to_string(seconds);
+}
+
 std::string FormatFraction(double value)
 {
     char text[400];
@@ -63,6 +68,16 @@ double ParseFraction(std::string_view text)
     if (result.ec != std::errc())
         return 0.0;
     return negative ? -value : value;
+}
+
+std::optional<int64_t> ParseSeconds(std::string_view text)
+{
+    int64_t value = 0;
+    const char *end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    if (text.empty() || result.ec != std::errc() || result.ptr != end)
+        return std::nullopt;
+    return value;
 }
 
 } // namespace Ini

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -56,6 +57,7 @@ inline constexpr std::string_view Goes = "Goes";
 inline constexpr std::string_view CurSteps = "CurSteps";
 inline constexpr std::string_view CurPeriodM = "CurPeriodM";
 inline constexpr std::string_view StartTime = "StartTime";
+inline constexpr std::string_view StartClock = "StartClock";
 // [Sleep]
 inline constexpr std::string_view SlightMoving = "SlightMoving";
 // [LastChange]
@@ -81,6 +83,7 @@ inline constexpr std::size_t UpdateURLSize = 512;
 inline constexpr std::size_t LastFetchTimeSize = 80;
 inline constexpr std::size_t GoesSize = 100;
 inline constexpr std::size_t PreCopyPathSize = 510;
+inline constexpr std::size_t StartClockSize = 32;
 
 // "A_<name>" for mission 0, "B_<name>" for mission 1.
 std::string MissionKey(int mission, std::string_view name);
@@ -90,6 +93,8 @@ std::string MissionKey(int mission, std::string_view name);
 std::string FormatInt(int value);
 // "%d" of the 32-bit millisecond tick, written as a signed number.
 std::string FormatTick(uint32_t tick);
+// "%lld" of wall-clock seconds.
+std::string FormatSeconds(int64_t seconds);
 // "%f": six digits after the point, always with a point whatever the locale.
 std::string FormatFraction(double value);
 // "0" or "1".
@@ -101,5 +106,8 @@ std::string FormatDateTime(const std::tm &local);
 // optional point and exponent; text after the number is ignored; no number (or one
 // beyond the range of a double) reads as 0. Independent of the locale.
 double ParseFraction(std::string_view text);
+// Reading a "%lld" text: an optional minus sign and digits, nothing else; anything else
+// (or a number beyond 64 bits) reads as no value.
+std::optional<int64_t> ParseSeconds(std::string_view text);
 
 } // namespace Ini

@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 // What the device, import and update code may ask of the main window without seeing
 // it. The main window fills the first group while it is open; the program's wiring
@@ -20,13 +22,25 @@ struct ShellHooks {
     // The main window renews its title, device label and calendar after such a change.
     std::function<void()> WindowSettingsChanged;
 
-    // Filled by the wiring of the online update: starts the update thread.
+    // Filled by the program's wiring.
+    // Runs the factory set-up dialog modally and returns when it was closed; the
+    // maintenance page opens it. Empty while the program has no such dialog.
+    std::function<void()> FactoryDialog;
+    // Starts the update thread.
     std::function<void()> StartUpdate;
 
     // The hooks in use.
     static const ShellHooks &Current();
     // Replaces the hooks in use; ShellHooks{} empties them all.
     static void Install(ShellHooks hooks);
+    // Replaces one hook, keeping the others.
+    template <class Hook>
+    static void Install(Hook ShellHooks::*hook, std::type_identity_t<Hook> value)
+    {
+        ShellHooks hooks = Current();
+        hooks.*hook = std::move(value);
+        Install(std::move(hooks));
+    }
 };
 
 // Shortcuts that do nothing while the hook is empty.

@@ -11,6 +11,7 @@
 #include "state/SettingsValues.h"
 #include "state/SummaryMissions.h"
 
+#include <charconv>
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
@@ -39,6 +40,19 @@ std::string Format(const char *format, ...)
         text.resize(static_cast<std::size_t>(length));
     }
     va_end(again);
+    return text;
+}
+
+// A number as "%-9.3f" writes it in the C locale: the log is read by other programs, so
+// a decimal comma of the user's locale must not reach it.
+std::string Decimal(double value)
+{
+    char buffer[64];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
+    std::string text = result.ec == std::errc() ? std::string(buffer, result.ptr) : "0.000";
+    if (text.size() < 9)
+        text.append(9 - text.size(), ' ');
     return text;
 }
 
@@ -114,13 +128,15 @@ bool AppendFetchLog(const FetchLogSources &sources, int collectionSteps, int col
     std::string record;
     record += Format("\r\n%s: %s; ", label(Msg::DataTime).c_str(), dataTime.c_str());
     record += Format("%s:%-6d; ", label(Msg::LogTotalSteps).c_str(), summary.TotalSteps);
-    record += Format("%s(%s):%-9.3f; ", label(Msg::LogTotalDistance).c_str(), unit.c_str(),
-                     totalDistance);
-    record += Format("%s(KCal):%-9.3f; ", label(Msg::LogTotalCalorie).c_str(), totalCalories);
+    record += Format("%s(%s):%s; ", label(Msg::LogTotalDistance).c_str(), unit.c_str(),
+                     Decimal(totalDistance).c_str());
+    record += Format("%s(KCal):%s; ", label(Msg::LogTotalCalorie).c_str(),
+                     Decimal(totalCalories).c_str());
     record += Format("%s:%-6d; ", label(Msg::LogCurrentSteps).c_str(), collectionSteps);
-    record += Format("%s(%s):%-9.3f; ", label(Msg::LogCurrentDistance).c_str(), unit.c_str(),
-                     currentDistance);
-    record += Format("%s(KCal):%-9.3f; ", label(Msg::LogCurrentCalorie).c_str(), currentCalories);
+    record += Format("%s(%s):%s; ", label(Msg::LogCurrentDistance).c_str(), unit.c_str(),
+                     Decimal(currentDistance).c_str());
+    record += Format("%s(KCal):%s; ", label(Msg::LogCurrentCalorie).c_str(),
+                     Decimal(currentCalories).c_str());
     record += Format("%s: %s; ", label(Msg::LastDataTime).c_str(), lastTime.c_str());
     if (const FileResult appended = FileIo::Append(sources.LogPath, record); !appended) {
         CoreLog::Report(LogArea::Archive, "fetch log not written: " + appended.What);

@@ -29,7 +29,9 @@ struct FetchLogSources {
 // Appends one record for a collection that brought `collectionSteps` steps in
 // `collectionMinutes` active minutes. Nothing is written within 1500 ms of the previous
 // attempt, or when the log cannot be opened. On success the time of the record becomes
-// the new LastFetchTime. True when a record was written.
+// the new LastFetchTime. The numbers are written alike in every locale (a decimal
+// point, never a comma); only the labels take the system's character set. True when a
+// record was written.
 bool AppendFetchLog(const FetchLogSources &sources, int collectionSteps, int collectionMinutes);
 
 // Converts a user text to the character set of the current C locale (the system code

@@ -3,7 +3,7 @@
 std::optional<PageRecord> ParsePageRecord(std::span<const uint8_t, DevicePageRecordSize> bytes)
 {
     PageRecord record;
-    if (bytes[0] < 1 || bytes[0] > 23 || bytes[1] < 1 || bytes[1] > 12 || bytes[2] < 1 ||
+    if (bytes[0] < 1 || bytes[0] > 99 || bytes[1] < 1 || bytes[1] > 12 || bytes[2] < 1 ||
         bytes[2] > 31 || bytes[3] > 23)
         return std::nullopt;
     record.Year = 2000 + bytes[0];

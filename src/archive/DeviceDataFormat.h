@@ -23,8 +23,9 @@ struct PageRecord {
     std::array<uint16_t, 30> Values{};
 };
 
-// A page record, or empty when it fails the checks: year byte 1..23, month 1..12,
-// day 1..31, hour 0..23. Values are big-endian.
+// A page record, or empty when it fails the checks: year byte 1..99 (2001..2099),
+// month 1..12, day 1..31, hour 0..23. Erased memory (0xFF throughout) fails them, so
+// it ends the data as well. Values are big-endian.
 std::optional<PageRecord> ParsePageRecord(std::span<const uint8_t, DevicePageRecordSize> bytes);
 
 // Twelve hours from a start hour: row r is hour start + r (running on into the next

@@ -9,16 +9,19 @@
 #include <climits>
 
 ImportResult FinishDeviceImport(ScsiTransport &transport, int handle, ImportContext &context,
-                                MonthMerge &merge, const CounterDelta &delta)
+                                MonthMerge &merge, const CounterDelta &delta, int validRecords)
 {
     if (!merge.Commit()) {
         // Without the end of the transfer the device keeps its data for the next time.
         ShowCollectionError(context);
         return {};
     }
-    if (const int result = transport.EndTransfer(handle); result != 0)
-        CoreLog::Report(LogArea::Device,
-                        "end of transfer not confirmed: " + TransportResultText(result));
+    // The end of the transfer makes the device forget everything it holds.
+    if (validRecords > 0) {
+        if (const int result = transport.EndTransfer(handle); result != 0)
+            CoreLog::Report(LogArea::Device,
+                            "end of transfer not confirmed: " + TransportResultText(result));
+    }
     const int stepsBefore = context.Summary.TotalSteps;
     const int minutesBefore = context.Summary.TotalPeriod;
     AdvanceCounters(context.Summary, delta);

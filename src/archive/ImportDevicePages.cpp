@@ -49,7 +49,8 @@ ImportResult ImportDevicePages(ScsiTransport &transport, int handle, ImportConte
         }
         return valid;
     };
-    if (readPages(FirstPage, LastPage) == 0)
-        readPages(FirstHighPage, LastHighPage);
-    return FinishDeviceImport(transport, handle, context, merge, delta);
+    int valid = readPages(FirstPage, LastPage);
+    if (valid == 0)
+        valid = readPages(FirstHighPage, LastHighPage);
+    return FinishDeviceImport(transport, handle, context, merge, delta, valid);
 }

@@ -10,7 +10,7 @@ class ScsiTransport;
 // Pending window messages run before each page read and each record. The months are
 // written first; only when they are safely on disk is the device told that the
 // transfer ended (so that it forgets its data) and do the counters advance and reach
-// the settings file (also when nothing was read). When a month cannot be written the
-// device keeps its data, text 79 is shown and nothing changes. Returns the collection
-// steps and minutes.
+// the settings file (also when nothing was read). When a month cannot be written, or
+// no record was valid, the device keeps its data; a failed write shows text 79 and
+// changes nothing. Returns the collection steps and minutes.
 ImportResult ImportDevicePages(ScsiTransport &transport, int handle, ImportContext &context);

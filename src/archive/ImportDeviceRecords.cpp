@@ -29,10 +29,10 @@ ImportResult ImportDeviceRecords(ScsiTransport &transport, int handle, ImportCon
                                                  " not read: " + TransportResultText(result));
         const auto record = ParseDeviceRecord(block);
         if (!record)
-            return FinishDeviceImport(transport, handle, context, merge, delta);
+            return FinishDeviceImport(transport, handle, context, merge, delta, n);
         MergeDeviceRecord(*record, context.Settings.SlightMoving, merge, delta);
         if (record->Last)
-            return FinishDeviceImport(transport, handle, context, merge, delta);
+            return FinishDeviceImport(transport, handle, context, merge, delta, n + 1);
     }
     // 99 records and none was the last: the data is not complete. Nothing is kept, so
     // memory, settings file and archive still agree and the device still holds it all.

@@ -1,6 +1,7 @@
 #include "archive/MonthBuffer.h"
 
 #include <algorithm>
+#include <cstdint>
 
 bool MonthBuffer::InRange(int day, int minute)
 {
@@ -23,8 +24,9 @@ bool MonthBuffer::AddIntoCell(int day, int minute, int steps)
     if (!InRange(day, minute))
         return false;
     uint16_t &cell = m_cells[(day - 1) * MinutesPerDay + minute];
-    const int sum = static_cast<int>(cell) + steps;
-    cell = static_cast<uint16_t>(std::clamp(sum, 0, 65535));
+    // Summed wider than int, so a count near the int limit cannot overflow.
+    const int64_t sum = int64_t{cell} + steps;
+    cell = static_cast<uint16_t>(std::clamp<int64_t>(sum, 0, 65535));
     return true;
 }
 

@@ -16,8 +16,8 @@ public:
     // day 1..31, minute 0..1439 (hour * 60 + minute). Out of range reads as 0.
     uint16_t Cell(int day, int minute) const;
     void SetCell(int day, int minute, uint16_t steps);
-    // Adds steps to a cell, saturating at 65535 instead of wrapping. Out of range is
-    // ignored and returns false.
+    // Adds steps (any int) to a cell, holding it within 0..65535 instead of wrapping.
+    // Out of range is ignored and returns false.
     bool AddIntoCell(int day, int minute, int steps);
     // Clears minutes [firstMinute, lastMinute] of a day.
     void ClearRange(int day, int firstMinute, int lastMinute);

@@ -50,25 +50,28 @@ FileResult StepArchive::WriteMonth(int year, int month, const MonthBuffer &buffe
     return result;
 }
 
-int StepArchive::DeleteArchive() const
+ArchiveDeletion StepArchive::DeleteArchive() const
 {
     // Collected first: removing entries while the folder is being listed may skip some.
     std::vector<std::filesystem::path> found;
     std::error_code ec;
     for (const auto &entry : std::filesystem::directory_iterator(Folder(), ec)) {
         const std::string name = entry.path().filename().string();
-        if (entry.is_directory(ec) || !name.starts_with("Pasu") || !name.ends_with(".BIN"))
+        if (!entry.is_regular_file(ec) || entry.is_symlink(ec) || !name.starts_with("Pasu") ||
+            !name.ends_with(".BIN"))
             continue;
         found.push_back(entry.path());
     }
-    int deleted = 0;
+    ArchiveDeletion result;
     for (const auto &path : found) {
-        if (const FileResult removed = FileIo::Remove(path))
-            ++deleted;
-        else
+        if (const FileResult removed = FileIo::Remove(path)) {
+            ++result.Deleted;
+        } else {
             CoreLog::Report(LogArea::Archive, "month file not deleted: " + removed.What);
+            result.Failed.push_back(path);
+        }
     }
-    return deleted;
+    return result;
 }
 
 std::filesystem::path StepArchive::LocalCopyPath(const std::string &dayFileName) const

@@ -5,6 +5,13 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
+
+// What deleting the archive did.
+struct ArchiveDeletion {
+    int Deleted = 0;
+    std::vector<std::filesystem::path> Failed; // month files that are still there
+};
 
 // The step archive: one month file "Data/PasuYYYYMM.BIN" per calendar month below the
 // working folder, and the numbered local copies of day files in "Stridon2".
@@ -23,9 +30,10 @@ public:
     // Writes a whole month, creating the folder; the file is replaced atomically and a
     // failure (reported to the log with its reason) leaves the old file intact.
     FileResult WriteMonth(int year, int month, const MonthBuffer &buffer) const;
-    // Deletes every "Pasu*.BIN" file of the archive folder (not the folder, not the
-    // local copies). Returns the number of files deleted.
-    int DeleteArchive() const;
+    // Deletes every "Pasu*.BIN" regular file of the archive folder (not the folder, not
+    // links or other entries, not the local copies); a file that stays is reported to
+    // the log with its reason.
+    ArchiveDeletion DeleteArchive() const;
 
     // The next free local copy name "Stridon2/<name>-NNN", NNN the smallest of
     // 001..099 not yet taken; when all are taken, 099 again.

@@ -18,7 +18,7 @@ struct ClockCheckResult {
 // The clock check of the maintenance page: resets the record (the reset before the clock
 // check), reads the status answer with the challenge 0 and, when it begins with
 // "PasuWatch " and carries the model code, compares the clocks (TAdj and TAdjSuggested
-// by ManualFineTune) and loads hour mode, Disp, UStr and UPic from it. The message is in
-// `language`. Empty when there is no device or no valid answer.
+// by ManualFineTune) and loads hour mode, Sped, Disp, UStr and UPic from it. The message
+// is in `language`. Empty when there is no device or no valid answer.
 std::optional<ClockCheckResult> ClockCheck(ScsiTransport &transport, const DeviceState &device,
                                            DeviceSettingsRecord &record, int language);

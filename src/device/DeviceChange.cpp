@@ -3,9 +3,11 @@
 #include "app/MessageCatalogue.h"
 #include "app/Msg.h"
 #include "app/ShellHooks.h"
+#include "device/CollectedDevices.h"
 #include "device/ForgetDevice.h"
 #include "device/ScanForDevice.h"
 #include "device/TestDrive.h"
+#include "platform/DiskInterfaces.h"
 #include "platform/ScsiTransport.h"
 #include "platform/Volumes.h"
 #include "state/DeviceState.h"
@@ -16,6 +18,9 @@ void HandleDeviceArrivalRemoval(DeviceLink &link, const HotplugEvent &change)
     DeviceState &state = *link.State;
     if (state.FactoryModeActive)
         return;
+    // A drive that went, or came anew, is asked about again when it is found.
+    if (change.Event == HotplugEvent::RemoveComplete || change.Event == HotplugEvent::Arrival)
+        ForgetCollectedDrives(state, unitMask);
     if (change.Event == HotplugEvent::RemoveComplete) {
         for (int n = 0; n <= 25; ++n) {
             const char letter = static_cast<char>('A' + n);
@@ -56,6 +61,7 @@ void HandleDeviceChange(DeviceLink &link)
     DeviceState &state = *link.State;
     if (state.FactoryModeActive)
         return;
+    KeepCollectedPresent(state, link.Drives->LogicalDrives(), link.Disks->Paths());
     if (state.CurrentDrive == '*') {
         ReleaseDeviceHandle(link, false);
         state.CurrentDrive = 0;

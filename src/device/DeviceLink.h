@@ -35,8 +35,6 @@ struct DeviceLink {
     const StepArchive *Archive = nullptr;
     std::filesystem::path FetchLogPath;
     const Clock *Time = nullptr; // nullptr: the clock in use
-    // Makes the report page rebuild from the archive; may be empty.
-    std::function<void()> ResetReportCache;
     // Starts a program by its path, without a shell; true when it started.
     std::function<bool(const std::string &path)> StartProgram;
 

@@ -11,6 +11,7 @@
 #include "archive/ImportDevicePages.h"
 #include "archive/ImportDeviceRecords.h"
 #include "device/ClockFile.h"
+#include "device/CollectedDevices.h"
 #include "device/DeviceChange.h"
 #include "device/FindRootFile.h"
 #include "device/MarkerFile.h"
@@ -83,8 +84,16 @@ void RunCollection(DeviceLink &link)
         return;
     }
 
+    // Found again by a later search while it stays plugged in: it was asked about, and
+    // its clock shown, once.
+    if (WasCollected(state, state.CurrentDrive)) {
+        SetDeviceLabel(DeviceLabelText(state.CurrentDrive, link.Language()));
+        return;
+    }
+
     // The device as it is now; handlers that run inside this run may change the state.
     const char drive = state.CurrentDrive;
+    const std::string diskPath = drive == '*' ? state.DiskPath : std::string();
     const bool vendor = state.VendorDevice;
     const bool holdsData = state.DeviceHoldsData;
     const char variant = state.VariantLetter;
@@ -95,6 +104,8 @@ void RunCollection(DeviceLink &link)
     state.CollectingDrive = drive;
     state.CollectionActive = true;
     state.CollectingHandle = handle;
+    // Marked now, so that unplugging it while this run waits is noticed.
+    MarkCollected(state, drive, diskPath);
 
     if ((!vendor || holdsData) && (link.Settings->AutoConfirm || AskToCollect(drive, language))) {
         SetStatusLine(WithDriveLetter(u" Collecting data from Disk-%c:", drive));
@@ -111,8 +122,7 @@ void RunCollection(DeviceLink &link)
             result = ImportDayFiles(link.Drives->RootPath(drive), context);
         const bool takenOver = vendor ? result.Steps != 0 : result.Files != 0;
 
-        if (link.ResetReportCache)
-            link.ResetReportCache();
+        // The report page forgets its build cache on this and rebuilds from the archive.
         NotifyDataChanged();
         SetStatusLine(WithDriveLetter(u" >>> Collecting %c: Complete <<<", drive));
         PumpMessages();

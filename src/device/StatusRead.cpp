@@ -49,6 +49,9 @@ void LoadStatusAnswer(const DeviceBlock &answer, DeviceSettingsRecord &record)
 void LoadClockCheckAnswer(const DeviceBlock &answer, DeviceSettingsRecord &record)
 {
     record.HMod = answer[BlockOffset::HourMode] == HourMode12 ? 1 : 0;
+    // The scroll speed is taken as the status read takes it: a time set that follows
+    // sends it back unchanged instead of the reset's default.
+    record.Sped = answer[BlockOffset::Sped];
     for (int i = 0; i < 10; ++i)
         record.Disp[i] = std::clamp<int>(answer[BlockOffset::Disp + i], 0, 10);
     std::memcpy(record.UStr.data(), answer.data() + BlockOffset::UStr, 36);

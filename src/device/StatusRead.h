@@ -22,7 +22,7 @@ bool HasClockCheckMagic(const DeviceBlock &answer);
 // (each limited to 0..10), LED power, UStr, UPic, sleep schedule, Fahrenheit, echo flags,
 // smart display. The alarm fields are not touched.
 void LoadStatusAnswer(const DeviceBlock &answer, DeviceSettingsRecord &record);
-// The smaller load of the clock check: hour mode, Disp, 36 bytes of UStr, 39 of UPic.
+// The smaller load of the clock check: hour mode, Sped, Disp, 36 bytes of UStr, 39 of UPic.
 void LoadClockCheckAnswer(const DeviceBlock &answer, DeviceSettingsRecord &record);
 
 // The status read after a collection: resets the record, reads the status answer with

@@ -139,15 +139,22 @@ bool TestDrive(DeviceLink &link, char letter)
     const fs::path folder = link.Drives->RootPath(letter);
     if (folder.empty())
         return false;
+    bool fileDevice = false;
     if (HasDayFile(folder, ".txt")) {
         WriteDisplayMode(link, 0);
-        return true;
-    }
-    if (HasDayFile(folder, ".PSO")) {
+        fileDevice = true;
+    } else if (HasDayFile(folder, ".PSO")) {
         WriteDisplayMode(link, 1);
-        return true;
+        fileDevice = true;
+    } else {
+        fileDevice = HasMarkerFile(folder);
     }
-    return HasMarkerFile(folder);
+    if (fileDevice) {
+        // A vendor-command device found before must not lend this one its identity.
+        state.VendorDevice = false;
+        state.DeviceHoldsData = false;
+    }
+    return fileDevice;
 }
 
 bool TestDiskInterface(DeviceLink &link, const std::string &path)

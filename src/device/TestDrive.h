@@ -8,7 +8,7 @@
 // inquiry answer names the device (then its volume is opened into DeviceHandle), or that
 // holds day files or the marker file in its root. Sets VendorDevice, VariantLetter,
 // DeviceHoldsData and DisplayMode (and writes [Advance] DisplayMode for day files), not
-// CurrentDrive.
+// CurrentDrive; a file device clears VendorDevice and DeviceHoldsData.
 bool TestDrive(DeviceLink &link, char letter);
 
 // True when the disk reached by this path answers as a vendor-command device; its path

@@ -10,6 +10,7 @@ public:
     bool StartProgram(const std::string &) override { return false; }
     bool OpenAddress(const std::string &) override { return false; }
     std::string LanguageName() override { return {}; }
+    std::string UserLanguageName() override { return {}; }
 };
 
 NoDesktop noDesktop;

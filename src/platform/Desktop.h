@@ -18,6 +18,9 @@ public:
     // The abbreviated name of the system locale's language: "CHT" for traditional and
     // "CHS" for simplified Chinese, else the upper-case ISO 639-2 code ("ENG", "DEU").
     virtual std::string LanguageName() = 0;
+    // The same for the locale the program's user chose, where it differs from the
+    // system's; empty when unknown.
+    virtual std::string UserLanguageName() = 0;
 
     // The desktop in use; never null. Without an installed one nothing starts or
     // opens, and the language name is empty.

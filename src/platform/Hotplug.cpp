@@ -19,9 +19,10 @@ void Hotplug::BeginWatching(Handler handler, uint32_t driveMask, std::vector<std
     m_paths = std::move(diskPaths);
 }
 
-void Hotplug::ReportChanges(uint32_t driveMask, std::vector<std::string> diskPaths)
+void Hotplug::ReportChanges(uint32_t driveMask, std::vector<std::string> diskPaths,
+                            bool nodesChanged)
 {
-    const bool otherChange = diskPaths != m_paths;
+    const bool otherChange = nodesChanged || diskPaths != m_paths;
     const uint32_t old = m_mask;
     m_mask = driveMask;
     m_paths = std::move(diskPaths);

@@ -30,8 +30,11 @@ protected:
     // The drives and letter-less disks present when watching begins are the starting
     // point, not a change.
     void BeginWatching(Handler handler, uint32_t driveMask, std::vector<std::string> diskPaths);
-    // Compares with the last state seen and delivers what changed.
-    void ReportChanges(uint32_t driveMask, std::vector<std::string> diskPaths);
+    // Compares with the last state seen and delivers what changed. nodesChanged: the
+    // system said a device node changed, which is worth a look even when the drives and
+    // disks are the same (access to a disk may have been granted since).
+    void ReportChanges(uint32_t driveMask, std::vector<std::string> diskPaths,
+                       bool nodesChanged = false);
 
 private:
     Handler m_handler;

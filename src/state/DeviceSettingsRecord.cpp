@@ -49,7 +49,8 @@ void ScheduleOff(DeviceSettingsRecord &record)
 
 void ApplyStartValues(DeviceSettingsRecord &record, int hourMode, int fineTune)
 {
-    record = DeviceSettingsRecord{};
+    // Only these fields: the others keep the defaults the device reset gave them, which
+    // the maintenance and factory pages send.
     record.HMod = hourMode;
     record.TAdj = fineTune;
     record.TAdjSuggested = fineTune;

@@ -48,9 +48,9 @@ extern DeviceSettingsRecord DeviceSettings;
 inline constexpr std::array<int, 10> DefaultDisp{6, 0, 6, 9, 10, 4, 9, 0, 0, 0};
 inline constexpr int DefaultSped = 4;
 
-// Values when the main window opens: HMod from [LastChange] HourMode, TAdj and
-// TAdjSuggested from [LastChange] FineTune, LED power control off from 8 to 18 o'clock,
-// every other field zero.
+// Values when the main window opens, after the device reset: HMod from [LastChange]
+// HourMode, TAdj and TAdjSuggested from [LastChange] FineTune, LED power control off
+// from 8 to 18 o'clock. Every other field stays as it is.
 void ApplyStartValues(DeviceSettingsRecord &record, int hourMode, int fineTune);
 // The same from the settings read at start (Settings.HourMode, Settings.FineTune).
 void ApplyStartValues(DeviceSettingsRecord &record, const SettingsValues &settings);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // What device discovery knows of the device in use; read by every device part.
 struct DeviceState {
@@ -22,6 +24,11 @@ struct DeviceState {
     bool RescanPending = false;    // a search was asked for during the run
     uint32_t PendingArrivals = 0;  // drive letters that arrived during the run
     int DeviceChangeDepth = 0;     // device-change handlers now running
+
+    // Devices collected since they were plugged in (see CollectedDevices.h).
+    uint32_t CollectedDrives = 0;            // bit n for the letter 'A' + n
+    std::vector<std::string> CollectedDisks; // disk paths of devices without a letter
+    std::string DiskPath;                    // the disk path of the device when CurrentDrive is '*'
 };
 
 extern DeviceState Device;

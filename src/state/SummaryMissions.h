@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 // One of the two goals ("missions"), kept in [Mission] with the prefix A_ or B_.
 struct Mission {
@@ -10,6 +11,9 @@ struct Mission {
     int CurSteps = 0;
     int CurPeriodM = 0;
     uint32_t StartTime = 0; // millisecond tick at the start
+    // Wall-clock seconds (UTC) at the start. The tick starts again with every boot of the
+    // computer, this does not; absent in files written before it was kept.
+    std::optional<int64_t> StartClock;
 };
 
 // The running totals since the last reset, and the two missions.

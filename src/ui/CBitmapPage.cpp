@@ -1,5 +1,6 @@
 #include "ui/CBitmapPage.h"
 
+#include "ui/DialogUnits.h"
 #include "ui/LoadBitmapResource.h"
 
 #include <QPainter>
@@ -25,6 +26,26 @@ void CBitmapPage::SetDrawMode(int mode)
     m_drawMode = mode;
     UpdateOpaque();
     update();
+}
+
+void CBitmapPage::SetDesignSize(int width, int height)
+{
+    if (width > 0 && height > 0) {
+        m_designWidth = width;
+        m_designHeight = height;
+    }
+}
+
+QRect CBitmapPage::DesignRect(const QRect &design) const
+{
+    const DialogUnits units(DialogUnits::DialogFont());
+    const QRect r = units.Rect(design.x(), design.y(), design.width(), design.height());
+    if (width() <= 0 || height() <= 0)
+        return r;
+    const double sx = width() / static_cast<double>(units.X(m_designWidth));
+    const double sy = height() / static_cast<double>(units.Y(m_designHeight));
+    return QRect(qRound(r.x() * sx), qRound(r.y() * sy), qRound(r.width() * sx),
+                 qRound(r.height() * sy));
 }
 
 void CBitmapPage::UpdateOpaque()

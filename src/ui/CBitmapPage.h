@@ -29,6 +29,11 @@ public:
     bool HasBackground() const { return !m_background.isNull(); }
     const QImage &Background() const { return m_background; }
 
+    // Pages are designed in dialog units on a template of this size; DesignRect scales a
+    // rectangle of that design to the page's present size.
+    void SetDesignSize(int width, int height);
+    QRect DesignRect(const QRect &design) const;
+
     // The archive or the device state changed.
     virtual void DataChanged() {}
     // A setting, the language or the device changed.
@@ -47,4 +52,6 @@ private:
     int m_templateId;
     QImage m_background;
     int m_drawMode = 0;
+    int m_designWidth = 453;
+    int m_designHeight = 286;
 };

@@ -21,6 +21,7 @@
 #include "ui/CatalogueText.h"
 #include "ui/DialogId.h"
 #include "ui/DialogUnits.h"
+#include "ui/LanguageLocale.h"
 #include "ui/LoadBitmapResource.h"
 #include "ui/ProgramDeviceLink.h"
 #include "ui/controls/CColorLabel.h"
@@ -35,36 +36,19 @@
 #include <QTimer>
 
 const char CMainDlg::HomePageAddress[] = "https://stridon2.example.com/";
+CMainDlg *CMainDlg::s_open = nullptr;
 
-namespace
+CPercentBar *CMainDlg::OpenStatusBar()
 {
-
-// The calendar's month and weekday names follow the program's language.
-QLocale LocaleOfLanguage(int language)
-{
-    switch (language) {
-    case 1:
-        return QLocale(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan);
-    case 2:
-        return QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China);
-    case 3:
-        return QLocale(QLocale::German, QLocale::Germany);
-    case 4:
-        return QLocale(QLocale::French, QLocale::France);
-    case 5:
-        return QLocale(QLocale::Spanish, QLocale::Spain);
-    default:
-        return QLocale(QLocale::English, QLocale::UnitedStates);
-    }
+    return s_open ? s_open->m_progressBar : nullptr;
 }
-
-} // namespace
 
 CMainDlg::CMainDlg(QWidget *parent, CPageTabCtrl::PageFactory pages)
     : CBitmapPage(102, parent, Window)
 {
     m_icon = LoadProgramIcon();
     CreateControls(std::move(pages));
+    s_open = this;
 
     CDialogPresenter::Install();
     ShellHooks hooks = ShellHooks::Current();
@@ -102,6 +86,8 @@ CMainDlg::CMainDlg(QWidget *parent, CPageTabCtrl::PageFactory pages)
     m_clockLabel->SetLabelColor(QColor(0, 0, 150), true);
 
     ForgetDevice(ProgramDeviceLink());
+    // The reset at start is no device event: DeviceSeen stays clear until the first one.
+    Device.DeviceSeen = false;
 
     const int labelHeight = m_deviceLabel->height();
     m_deviceLabel->SetTextOffset(0, 0);
@@ -164,6 +150,8 @@ CMainDlg::~CMainDlg()
     hooks.WindowSettingsChanged = nullptr;
     ShellHooks::Install(std::move(hooks));
     DialogService::Install(nullptr);
+    if (s_open == this)
+        s_open = nullptr;
 }
 
 void CMainDlg::CreateControls(CPageTabCtrl::PageFactory pages)

@@ -53,6 +53,10 @@ public:
 
     bool FirstSearchPending() const;
 
+    // The status bar of the main window while one is open, else nullptr: the online
+    // update reports there.
+    static CPercentBar *OpenStatusBar();
+
     // The address the picture button opens.
     static const char HomePageAddress[];
 
@@ -74,4 +78,6 @@ private:
     QTimer *m_searchTimer = nullptr;
     int m_lastHour = -1;
     int m_lastMinute = -1;
+
+    static CMainDlg *s_open;
 };

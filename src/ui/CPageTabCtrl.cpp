@@ -6,6 +6,11 @@
 #include "ui/CBitmapPage.h"
 #include "ui/CCaptionPage.h"
 #include "ui/CatalogueText.h"
+#include "ui/pages/CMaintainPage.h"
+#include "ui/pages/CMissionPage.h"
+#include "ui/pages/COptionPage.h"
+#include "ui/pages/CProfilePage.h"
+#include "ui/pages/CTotalsPage.h"
 #include "ui/report/CReportPage.h"
 
 #include <QMouseEvent>
@@ -54,15 +59,15 @@ CPageTabCtrl::PageFactory CPageTabCtrl::DefaultPageFactory()
         case ReportPage:
             return new CReportPage(parent);
         case TotalsPage:
-            return new CCaptionPage(167, 208, Msg::DayLifeTab, parent);
+            return new CTotalsPage(parent);
         case MissionPage:
-            return new CCaptionPage(168, 199, Msg::MissionTab, parent);
+            return new CMissionPage(parent);
         case ProfilePage:
-            return new CCaptionPage(166, 207, Msg::ProfileTab, parent);
+            return new CProfilePage(parent);
         case MaintainPage:
-            return new CCaptionPage(170, 206, Msg::MaintainTab, parent);
+            return new CMaintainPage(parent);
         case OptionPage:
-            return new CCaptionPage(182, 206, Msg::OptionTab, parent);
+            return new COptionPage(parent);
         default:
             return nullptr;
         }

@@ -101,6 +101,15 @@ UpdateResult InstallUpdate(const UpdateJob &job)
     if (!IsCompleteProgram(newProgram))
         return Fail(job, UpdateResult::IncompleteDownload,
                     DownloadFileName() + " is not a complete program; nothing was changed");
+    // The download waited in the working folder until now: prove it again.
+    std::string signature;
+    if (!ReadAll(job.workFolder / DownloadSignatureName(), signature))
+        return Fail(job, UpdateResult::BadSignature,
+                    "no signature " + DownloadSignatureName() + "; nothing was changed");
+    if (!job.verifySignature || !job.verifySignature(newProgram, signature))
+        return Fail(job, UpdateResult::BadSignature,
+                    "the signature of " + DownloadFileName() +
+                        " does not verify; nothing was changed");
 
     const std::filesystem::path backup = BackupPath(job.program);
     if (const FileResult saved = FileIo::WriteAtomic(backup, oldProgram, true); !saved)
@@ -120,5 +129,6 @@ UpdateResult InstallUpdate(const UpdateJob &job)
                                         backup.string()));
     }
     FileIo::Remove(download);
+    FileIo::Remove(job.workFolder / DownloadSignatureName());
     return UpdateResult::Installed;
 }

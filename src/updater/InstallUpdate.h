@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 
 // The work of the updater that the program starts at exit: replace the program file by
 // the downloaded new version and start it.
@@ -11,6 +13,8 @@ struct UpdateJob {
     std::filesystem::path program;    // the program file to replace
     int parentPid = 0;                // the program's process; waited for while it runs
     std::chrono::milliseconds waitLimit{60000};
+    // Whether a signature proves the downloaded bytes; without it nothing is installed.
+    std::function<bool(std::string_view program, std::string_view signature)> verifySignature;
 };
 
 enum class UpdateResult {
@@ -19,6 +23,7 @@ enum class UpdateResult {
     NoProgram,          // no program file named, or it cannot be read
     NoDownload,         // no "tmp/Stridon_Q7_TMP.BIN"
     IncompleteDownload, // it is not a whole program
+    BadSignature,       // its signature is missing or does not prove it
     BackupFailed,       // the backup could not be written; nothing was changed
     ReplaceFailed,      // the program could not be replaced; the old one stays
     StartFailed,        // the new program did not start; the old one was put back
@@ -28,11 +33,12 @@ enum class UpdateResult {
 // environment, the working folder as the current directory.
 UpdateJob UpdateJobFromEnvironment(const std::filesystem::path &workFolder);
 
-// Waits until the program has ended, checks that the download is complete, keeps the
+// Waits until the program has ended, checks that the download is complete and that its
+// signature ("tmp/Stridon_Q7_TMP.BIN.sig") verifies, keeps the
 // program as "<program>.bak", moves the new version into place atomically with the
-// executable bit and starts it in the working folder; the download is removed once the
-// new program runs. On any failure the old program stays (or is put back) and a line
-// saying what went wrong is appended to "tmp/updater.log".
+// executable bit and starts it in the working folder; the download and its signature
+// are removed once the new program runs. On any failure the old program stays (or is put back) and
+// a line saying what went wrong is appended to "tmp/updater.log".
 UpdateResult InstallUpdate(const UpdateJob &job);
 
 // The backup beside the program.

@@ -12,6 +12,11 @@ inline std::string DownloadFileName()
 {
     return std::string("tmp/Stridon_") + ModelCode + "_TMP.BIN";
 }
+// Its detached signature, "tmp/Stridon_Q7_TMP.BIN.sig", which the updater checks again.
+inline std::string DownloadSignatureName()
+{
+    return DownloadFileName() + ".sig";
+}
 // The updater written out at exit.
 inline constexpr char UpdaterFileName[] = "tmp/StridonUpdater.BIN";
 // The updater's record of what went wrong, one line per failure.

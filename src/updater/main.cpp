@@ -1,7 +1,10 @@
 // The updater the program writes out and starts at exit. It runs in the program's
 // working folder, waits until the program has ended, and puts the downloaded new
-// version in its place (see InstallUpdate).
+// version in its place (see InstallUpdate), once its signature proves it was made
+// with the key this build trusts.
 #include "updater/InstallUpdate.h"
+#include "updater/checks/BuiltInUpdateKey.h"
+#include "updater/checks/VerifyUpdateSignature.h"
 
 #include <system_error>
 
@@ -11,5 +14,9 @@ int main()
     const std::filesystem::path workFolder = std::filesystem::current_path(ec);
     if (ec)
         return 1;
-    return InstallUpdate(UpdateJobFromEnvironment(workFolder)) == UpdateResult::Installed ? 0 : 1;
+    UpdateJob job = UpdateJobFromEnvironment(workFolder);
+    job.verifySignature = [](std::string_view program, std::string_view signature) {
+        return VerifyUpdateSignature(program, signature, BuiltInUpdateKey());
+    };
+    return InstallUpdate(job) == UpdateResult::Installed ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -250,6 +251,24 @@ TEST_F(ProfileFileTest, UnreadableFileIsNeverReplacedByAWrite)
     dir.Write("Stridon2.INI/inner", "keep");
     EXPECT_FALSE(file.WriteInt("A", "K", 2));
     EXPECT_EQ(TempDir::Read(path / "inner"), "keep");
+}
+
+// The update thread writes its keys while the user-interface thread writes others:
+// neither write may rewrite the file from a copy that misses the other's key.
+TEST_F(ProfileFileTest, WritesFromTwoThreadsLoseNothing)
+{
+    constexpr int Rounds = 100;
+    const auto writeKeys = [this](const char *section) {
+        for (int i = 0; i < Rounds; ++i)
+            ASSERT_TRUE(file.WriteInt(section, "K" + std::to_string(i), i));
+    };
+    std::thread update(writeKeys, "Update");
+    writeKeys("Summary");
+    update.join();
+    for (int i = 0; i < Rounds; ++i) {
+        EXPECT_EQ(file.ReadInt("Update", "K" + std::to_string(i), -1), i);
+        EXPECT_EQ(file.ReadInt("Summary", "K" + std::to_string(i), -1), i);
+    }
 }
 
 TEST_F(ProfileFileTest, WriteIntoAMissingFolderFails)

@@ -25,7 +25,7 @@ protected:
         settings.SlightMoving = settings.HourMode = settings.FineTune = 77;
         summary.TotalSteps = summary.TotalPeriod = 77;
         for (Mission &m : summary.Missions)
-            m = {77, 77, 77.0, 77, 77, 77};
+            m = {77, 77, 77.0, 77, 77, 77, 77};
         device.DisplayMode = device.ManualFineTune = 77;
     }
 
@@ -68,6 +68,7 @@ TEST_F(ReadStartupSettingsTest, MissingFileGivesEveryDefault)
         EXPECT_EQ(m.CurSteps, 0);
         EXPECT_EQ(m.CurPeriodM, 0);
         EXPECT_EQ(m.StartTime, 123456u);
+        EXPECT_FALSE(m.StartClock.has_value());
     }
     EXPECT_EQ(device.DisplayMode, 0);
     EXPECT_EQ(device.ManualFineTune, 1);
@@ -180,6 +181,32 @@ TEST_F(ReadStartupSettingsTest, MissingStartTimeIsTheTickOfTheRead)
     Read("[Mission]\nA_Status=1\nB_StartTime=42\n", 0xFFFFFF00u);
     EXPECT_EQ(summary.Missions[0].StartTime, 0xFFFFFF00u);
     EXPECT_EQ(summary.Missions[1].StartTime, 42u);
+}
+
+TEST_F(ReadStartupSettingsTest, WallClockStartIsReadOnlyWhenItIsANumber)
+{
+    struct Case {
+        const char *value;
+        std::optional<int64_t> seconds;
+    };
+    const Case cases[] = {
+        {"1433320200", 1433320200},
+        {"4102444800", 4102444800}, // beyond 2038
+        {"-60", -60},
+        {"", std::nullopt},
+        {"12ab", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+    };
+    for (const Case &c : cases) {
+        Read(std::string("[Mission]\nA_StartClock=") + c.value + "\n");
+        EXPECT_EQ(summary.Missions[0].StartClock, c.seconds) << c.value;
+        EXPECT_FALSE(summary.Missions[1].StartClock.has_value()) << c.value;
+    }
+    ASSERT_TRUE(file.WriteString(Ini::Mission, Ini::MissionKey(1, Ini::StartClock),
+                                 Ini::FormatSeconds(4102444800)));
+    Scramble();
+    ReadStartupSettings(file, settings, summary, device, 1, 0);
+    EXPECT_EQ(summary.Missions[1].StartClock, 4102444800);
 }
 
 TEST_F(ReadStartupSettingsTest, WrittenValuesReadBackTheSame)

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,32 @@ TEST_F(FetchLog, DeletedLogStartsAgainWithAnEmptyLine)
     ASSERT_TRUE(AppendFetchLog(sources, 1, 1));
     EXPECT_TRUE(Log().starts_with("\r\nData Time: "));
     EXPECT_EQ(Log().find("\r\n", 2), std::string::npos);
+}
+
+TEST_F(FetchLog, RecordIsTheSameInEveryLocale)
+{
+    // External tools read the numbers with a decimal point, whatever the user's locale.
+    settings.UnitMode = 1;
+    summary.TotalSteps = 12345;
+    summary.TotalPeriod = 97;
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    const auto recordUnder = [&](const char *locale) -> std::optional<std::string> {
+        if (!std::setlocale(LC_ALL, locale))
+            return std::nullopt;
+        std::filesystem::remove(dir / "Stridon2.LOG");
+        std::filesystem::remove(settingsFile.Path());
+        lastAttempt = 0;
+        const bool written = AppendFetchLog(sources, 2500, 31);
+        std::setlocale(LC_ALL, before.c_str());
+        return written ? std::optional<std::string>(Log()) : std::nullopt;
+    };
+    const auto plain = recordUnder("C.UTF-8");
+    ASSERT_TRUE(plain);
+    EXPECT_NE(plain->find("Total distance(Mile):5.401    ; "), std::string::npos) << *plain;
+    const auto german = recordUnder("de_DE.UTF-8");
+    if (!german)
+        GTEST_SKIP() << "the locale de_DE.UTF-8 is not installed (scripts/setup generates it)";
+    EXPECT_EQ(*german, *plain);
 }
 
 TEST(SystemCodePage, ReplacesWhatTheCharacterSetCannotHold)

@@ -60,18 +60,19 @@ TEST_P(DeviceHeaders, RangeChecks)
               c.record);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, DeviceHeaders,
-                         ::testing::Values(HeaderCase{15, 5, 27, 10, true, true},
-                                           HeaderCase{1, 1, 1, 0, true, true},
-                                           HeaderCase{23, 12, 31, 23, true, true},
-                                           HeaderCase{24, 5, 27, 10, false, true},
-                                           HeaderCase{255, 5, 27, 10, false, true},
-                                           HeaderCase{0, 5, 27, 10, false, false},
-                                           HeaderCase{15, 0, 27, 10, false, false},
-                                           HeaderCase{15, 13, 27, 10, false, false},
-                                           HeaderCase{15, 5, 0, 10, false, false},
-                                           HeaderCase{15, 5, 32, 10, false, false},
-                                           HeaderCase{15, 5, 27, 24, false, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, DeviceHeaders,
+    ::testing::Values(
+        HeaderCase{15, 5, 27, 10, true, true}, HeaderCase{1, 1, 1, 0, true, true},
+        HeaderCase{23, 12, 31, 23, true, true},
+        // Pages of 2024 and later are data too.
+        HeaderCase{24, 5, 27, 10, true, true}, HeaderCase{26, 1, 31, 23, true, true},
+        HeaderCase{99, 12, 1, 0, true, true}, HeaderCase{100, 5, 27, 10, false, true},
+        // Erased memory reads as 0xFF throughout.
+        HeaderCase{255, 255, 255, 255, false, false}, HeaderCase{255, 5, 27, 10, false, true},
+        HeaderCase{0, 5, 27, 10, false, false}, HeaderCase{15, 0, 27, 10, false, false},
+        HeaderCase{15, 13, 27, 10, false, false}, HeaderCase{15, 5, 0, 10, false, false},
+        HeaderCase{15, 5, 32, 10, false, false}, HeaderCase{15, 5, 27, 24, false, false}));
 
 class DeviceMerge : public ::testing::Test
 {

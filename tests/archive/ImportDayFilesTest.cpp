@@ -5,6 +5,7 @@
 #include "archive/ImportTextDayFile.h"
 #include "archive/MonthMerge.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 
 namespace
@@ -127,6 +128,25 @@ TEST_F(DayFileImport, CellsSaturateAt65535)
     EXPECT_EQ(Cell(2015, 5, 27, 5), 65535);
     // The counters still hold what the device counted.
     EXPECT_EQ(summary.TotalSteps, 66000);
+}
+
+TEST_F(DayFileImport, HugeStepCountsSaturateTheCellsAndStopTheCounters)
+{
+    summary.TotalSteps = 5;
+    summary.Missions[0].Status = 1;
+    summary.Missions[0].CurSteps = 2147483000;
+    // The second line lands on a cell that is already full.
+    OnDrive("20150527.txt", "10:00~10:00 2147483647\n10:00~10:00 2147483647\n"
+                            "11:00~11:59 2147483647\n");
+    ImportContext context = Context();
+    ImportDayFiles(drive, context);
+    EXPECT_EQ(Cell(2015, 5, 27, 600), 65535);
+    for (int minute = 660; minute < 720; ++minute)
+        EXPECT_EQ(Cell(2015, 5, 27, minute), 65535) << minute;
+    EXPECT_EQ(summary.TotalSteps, INT_MAX);
+    EXPECT_EQ(summary.TotalPeriod, 62);
+    EXPECT_EQ(summary.Missions[0].CurSteps, INT_MAX);
+    EXPECT_EQ(settingsFile.ReadInt("Summary", "TotalSteps", 0), INT_MAX);
 }
 
 struct BadBinary {

@@ -26,6 +26,9 @@ std::string PageRecordBytes(int yearByte, int month, int day, int hour,
     return bytes;
 }
 
+// What a page record reads as where the device's memory was erased.
+const std::string ErasedPageRecord(64, '\xFF');
+
 // A device record (512 bytes) with every value the same.
 std::string RecordBytes(int yearByte, int month, int day, int hour, int value, bool last)
 {
@@ -102,7 +105,7 @@ TEST_F(DeviceImport, PageValueSevenAndTheEndOfTheData)
     AddDevice('A');
     SetPages({{8,
                {PageRecordBytes(15, 5, 27, 10, {7}), PageRecordBytes(15, 5, 27, 11, {1, 2}),
-                PageRecordBytes(24, 5, 27, 12, {100})}}}); // year byte 24 ends the reading
+                ErasedPageRecord, PageRecordBytes(15, 5, 27, 12, {100})}}});
     ImportContext context = Context();
     const ImportResult result = ImportDevicePages(sim, handle, context);
     EXPECT_EQ(result, (ImportResult{0, 10, 5}));
@@ -130,7 +133,7 @@ TEST_F(DeviceImport, InvalidFirstRecordGoesOnWithPage96)
     std::vector<std::string> full;
     for (int h = 0; h < 8; ++h)
         full.push_back(PageRecordBytes(15, 6, 1, h, {2}));
-    SetPages({{8, {PageRecordBytes(24, 5, 27, 10, {7})}},
+    SetPages({{8, {ErasedPageRecord, PageRecordBytes(15, 5, 27, 10, {7})}},
               {96, full},
               {98, {PageRecordBytes(15, 6, 1, 8, {2})}}});
     ImportContext context = Context();
@@ -141,6 +144,60 @@ TEST_F(DeviceImport, InvalidFirstRecordGoesOnWithPage96)
         EXPECT_EQ(Cell(2015, 6, 1, h * 60 + 1), 1);
     }
     EXPECT_EQ(Cell(2015, 5, 27, 600), 0);
+}
+
+TEST_F(DeviceImport, PagesOf2024AndLaterAreTakenOver)
+{
+    AddDevice('A');
+    std::vector<int> lastTwoMinutes(30, 0);
+    lastTwoMinutes[29] = 4;
+    SetPages({{8,
+               {PageRecordBytes(24, 2, 29, 23, {10}), PageRecordBytes(26, 3, 1, 0, {7, 0, 3}),
+                PageRecordBytes(99, 12, 31, 23, lastTwoMinutes),
+                PageRecordBytes(100, 1, 1, 0, {50})}}}); // year byte 100 ends the reading
+    ImportContext context = Context();
+    EXPECT_EQ(ImportDevicePages(sim, handle, context), (ImportResult{0, 24, 8}));
+    EXPECT_EQ(Cell(2024, 2, 29, 23 * 60), 5);
+    EXPECT_EQ(Cell(2024, 2, 29, 23 * 60 + 1), 5);
+    EXPECT_EQ(Cell(2026, 3, 1, 0), 3);
+    EXPECT_EQ(Cell(2026, 3, 1, 1), 4);
+    EXPECT_EQ(Cell(2026, 3, 1, 4), 1);
+    EXPECT_EQ(Cell(2026, 3, 1, 5), 2);
+    EXPECT_EQ(Cell(2099, 12, 31, 23 * 60 + 58), 2);
+    EXPECT_EQ(Cell(2099, 12, 31, 23 * 60 + 59), 2);
+    EXPECT_EQ(summary.TotalSteps, 24);
+    EXPECT_EQ(PagesRead(), std::vector<int>{8});
+    // Only once the months are written does the device forget its data.
+    EXPECT_EQ(Commands(SimCommand::EndTransfer), 1);
+    EXPECT_EQ(Memory(".pages"), "");
+}
+
+TEST_F(DeviceImport, PagesThatAreNotUnderstoodStayOnTheDevice)
+{
+    // No record passes the checks, on the low pages or the high ones.
+    AddDevice('A');
+    SetPages({{8, {PageRecordBytes(0, 5, 27, 10, {7}), PageRecordBytes(15, 5, 27, 11, {1})}},
+              {96, {PageRecordBytes(15, 13, 1, 0, {9})}}});
+    const std::string before = Memory(".pages");
+    ImportContext context = Context();
+    EXPECT_EQ(ImportDevicePages(sim, handle, context), (ImportResult{}));
+    EXPECT_EQ(PagesRead(), (std::vector<int>{8, 96}));
+    EXPECT_EQ(Commands(SimCommand::EndTransfer), 0);
+    EXPECT_EQ(Memory(".pages"), before);
+    EXPECT_FALSE(std::filesystem::exists(work / "Data"));
+}
+
+TEST_F(DeviceImport, RecordsThatAreNotUnderstoodStayOnTheDevice)
+{
+    // A first record that fails the checks ends the reading; the device keeps it all.
+    AddDevice('E');
+    SetRecords({RecordBytes(15, 13, 27, 0, 5, false), RecordBytes(15, 5, 27, 12, 5, true)});
+    const std::string before = Memory(".records");
+    ImportContext context = Context();
+    EXPECT_EQ(ImportDeviceRecords(sim, handle, context), (ImportResult{}));
+    EXPECT_EQ(Commands(SimCommand::EndTransfer), 0);
+    EXPECT_EQ(Memory(".records"), before);
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(DeviceImport, AllLowPagesAreReadWhenFull)
@@ -184,7 +241,8 @@ TEST_F(DeviceImport, NothingOnTheDeviceStillWritesTheTotals)
     EXPECT_EQ(PagesRead(), (std::vector<int>{8, 96}));
     EXPECT_EQ(TempDir::Read(work / "Stridon2.INI"), "[Summary]\nTotalSteps=42\nTotalPeriod=0\n");
     EXPECT_FALSE(std::filesystem::exists(work / "Data"));
-    EXPECT_EQ(Commands(SimCommand::EndTransfer), 1);
+    // Nothing was read, so there is nothing the device may forget.
+    EXPECT_EQ(Commands(SimCommand::EndTransfer), 0);
 }
 
 TEST_F(DeviceImport, FailedMonthWriteKeepsTheDataOnTheDevice)

@@ -4,6 +4,7 @@
 #include "support/RecordingLog.h"
 #include "support/TempDir.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -102,8 +103,19 @@ TEST_F(StepArchiveTest, AddingSaturatesAndTwiceDoubles)
 {
     struct {
         int start, add, result;
-    } cases[] = {{0, 5, 5},         {100, 100, 200},   {65530, 5, 65535}, {65530, 10, 65535},
-                 {65535, 1, 65535}, {0, 70000, 65535}, {10, -3, 7},       {2, -5, 0}};
+    } cases[] = {{0, 5, 5},
+                 {100, 100, 200},
+                 {65530, 5, 65535},
+                 {65530, 10, 65535},
+                 {65535, 1, 65535},
+                 {0, 70000, 65535},
+                 {10, -3, 7},
+                 {2, -5, 0},
+                 // Counts at the ends of the int range hold at the cell's limits.
+                 {1, INT_MAX, 65535},
+                 {65535, INT_MAX, 65535},
+                 {65535, INT_MIN, 0},
+                 {0, INT_MIN, 0}};
     for (const auto &c : cases) {
         month.SetCell(10, 100, static_cast<uint16_t>(c.start));
         EXPECT_TRUE(month.AddIntoCell(10, 100, c.add));
@@ -163,17 +175,35 @@ TEST_F(StepArchiveTest, DeleteArchiveRemovesOnlyMonthFiles)
           "Data/pasu201506.bin", "Data/Pasu201507.BIN.old", "Stridon2/20150527.txt-001"})
         dir.Write(name, "x");
     std::filesystem::create_directories(dir / "Data/Pasu200001.BIN"); // a folder: kept
+    // A link named like a month file is no month file of this archive: kept.
+    std::filesystem::create_symlink(dir / "Data/notes.txt", dir / "Data/Pasu200002.BIN");
 
-    EXPECT_EQ(archive.DeleteArchive(), 3);
+    const ArchiveDeletion deletion = archive.DeleteArchive();
+    EXPECT_EQ(deletion.Deleted, 3);
+    EXPECT_TRUE(deletion.Failed.empty());
     EXPECT_TRUE(std::filesystem::is_directory(dir / "Data"));
-    for (const char *kept : {"Data/notes.txt", "Data/pasu201506.bin", "Data/Pasu201507.BIN.old",
-                             "Stridon2/20150527.txt-001", "Data/Pasu200001.BIN"})
+    for (const char *kept :
+         {"Data/notes.txt", "Data/pasu201506.bin", "Data/Pasu201507.BIN.old",
+          "Stridon2/20150527.txt-001", "Data/Pasu200001.BIN", "Data/Pasu200002.BIN"})
         EXPECT_TRUE(std::filesystem::exists(dir / kept)) << kept;
     for (const char *gone : {"Data/Pasu201504.BIN", "Data/Pasu201505.BIN", "Data/Pasu.BIN"})
         EXPECT_FALSE(std::filesystem::exists(dir / gone)) << gone;
 
     std::filesystem::remove_all(dir / "Data");
-    EXPECT_EQ(archive.DeleteArchive(), 0); // no folder is no error
+    EXPECT_EQ(archive.DeleteArchive().Deleted, 0); // no folder is no error
+}
+
+TEST_F(StepArchiveTest, DeleteArchiveNamesTheMonthFilesThatStayed)
+{
+    dir.Write("Data/Pasu201504.BIN", "x");
+    dir.Write("Data/Pasu201505.BIN", "x");
+    FileIo::FailAfter(1, true);
+    const ArchiveDeletion deletion = archive.DeleteArchive();
+    FileIo::ClearFaults();
+    EXPECT_EQ(deletion.Deleted, 1);
+    ASSERT_EQ(deletion.Failed.size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(deletion.Failed[0]));
+    EXPECT_EQ(deletion.Failed[0].parent_path(), archive.Folder());
 }
 
 TEST_F(StepArchiveTest, LocalCopiesAreNumberedUpTo099ThenOverwrite099)

@@ -390,6 +390,22 @@ TEST_F(Discovery, ArrivalTestsEachNewLetterAndCollects)
     EXPECT_EQ(Messages, (std::vector<std::string>{"data", "settings"}));
 }
 
+TEST_F(Discovery, FileDeviceArrivingBesideAVendorDeviceIsTakenForAFileDevice)
+{
+    volumes.Add('E');
+    transport.Answers["E"] = InquiryAnswer("Vazav Q7A0000001");
+    ScanForDevice(link);
+    ASSERT_TRUE(state.VendorDevice);
+    std::vector<bool> vendorAtRun;
+    link.StartCollection = [&] { vendorAtRun.push_back(state.VendorDevice); };
+    volumes.Add('F');
+    dir.Write("F/20150527.txt", "x");
+    HandleDeviceArrivalRemoval(link, {HotplugEvent::Arrival, 1u << 5});
+    EXPECT_EQ(state.CurrentDrive, 'F');
+    EXPECT_EQ(vendorAtRun, std::vector<bool>{false});
+    EXPECT_FALSE(state.DeviceHoldsData);
+}
+
 TEST_F(Discovery, RemovalOfTheDeviceDropsIt)
 {
     volumes.Add('E');
@@ -489,4 +505,60 @@ TEST_F(Discovery, SearchDuringARunLeavesTheRunsHandleAndWaits)
     EXPECT_EQ(Runs, (std::vector<char>{'*', 'F', 'F'}));
     EXPECT_EQ(state.PendingArrivals, 0u);
     EXPECT_FALSE(state.RescanPending);
+}
+
+TEST_F(Discovery, SearchPassesOverDevicesCollectedSinceTheyWerePluggedIn)
+{
+    volumes.Add('E');
+    transport.Answers["E"] = InquiryAnswer("Vazav Q7A0000001");
+    volumes.Add('F');
+    dir.Write("F/20150527.txt", "x");
+    disks.List = {"/dev/sdd"};
+    transport.Answers["/dev/sdd"] = InquiryAnswer("Vazav Q7P0000001");
+
+    state.CollectedDrives = 1u << 4; // E
+    ScanForDevice(link);
+    EXPECT_EQ(state.CurrentDrive, 'F');
+    EXPECT_FALSE(state.VendorDevice); // nothing of E is left behind
+    EXPECT_EQ(state.VariantLetter, 0);
+    EXPECT_TRUE(transport.Open.empty());
+
+    state.CollectedDrives |= 1u << 5; // F too
+    ScanForDevice(link);
+    EXPECT_EQ(state.CurrentDrive, '*');
+    EXPECT_EQ(state.DiskPath, "/dev/sdd");
+
+    // Only devices already collected: the first of them is the device in use again.
+    state.CollectedDisks = {"/dev/sdd"};
+    ScanForDevice(link);
+    EXPECT_EQ(state.CurrentDrive, 'E');
+    EXPECT_TRUE(state.VendorDevice);
+    EXPECT_EQ(state.VariantLetter, 'A');
+    ASSERT_EQ(transport.Open.size(), 1u);
+    EXPECT_EQ(transport.Open.begin()->second, "E");
+    EXPECT_EQ(Runs, (std::vector<char>{'F', '*', 'E'}));
+
+    state.CollectedDrives = 1u << 4;
+    state.CollectedDisks.clear();
+    volumes.Removable.erase('F');
+    ScanForDevice(link);
+    EXPECT_EQ(state.CurrentDrive, '*');
+}
+
+TEST_F(Discovery, UnpluggedOrPluggedInAgainIsNoLongerCollected)
+{
+    volumes.Add('F');
+    volumes.Add('H');
+    disks.List = {"/dev/sde"};
+    state.CollectedDrives = (1u << 4) | (1u << 5) | (1u << 6) | (1u << 7);
+    state.CollectedDisks = {"/dev/sdd", "/dev/sde"};
+
+    // E's removal is reported; G went without a word, as did /dev/sdd.
+    OnDeviceChange(link, {HotplugEvent::RemoveComplete, 1u << 4});
+    EXPECT_EQ(state.CollectedDrives, (1u << 5) | (1u << 7));
+    EXPECT_EQ(state.CollectedDisks, std::vector<std::string>{"/dev/sde"});
+
+    // H comes anew.
+    OnDeviceChange(link, {HotplugEvent::Arrival, 1u << 7});
+    EXPECT_EQ(state.CollectedDrives, 1u << 5);
 }

@@ -178,7 +178,7 @@ TEST_F(StatusReadTest, ClockCheckLoadsOnlyItsFields)
     ResetBeforeClockCheck(record);
     LoadClockCheckAnswer(a, record);
     EXPECT_EQ(record.HMod, 1);
-    EXPECT_EQ(record.Sped, 4);
+    EXPECT_EQ(record.Sped, 8);
     EXPECT_EQ(record.Disp[0], 10);
     EXPECT_EQ(record.Message(), std::string(36, 'Q'));
     EXPECT_EQ(record.UPic[38], 0x01);

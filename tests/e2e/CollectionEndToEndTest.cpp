@@ -11,6 +11,8 @@
 #include "archive/StepArchive.h"
 #include "device/MarkerFile.h"
 #include "device/RunExternalTool.h"
+#include "platform/Clock.h"
+#include "platform/FileIo.h"
 #include "platform/PlatformLayer.h"
 #include "platform/sim/firmware/DeviceMemory.h"
 #include "platform/sim/firmware/DeviceSimulator.h"
@@ -24,12 +26,20 @@
 #include "support/RecordingDesktop.h"
 #include "support/TempDir.h"
 #include "ui/CMainDlg.h"
+#include "ui/CPageTabCtrl.h"
+#include "ui/MainWindowControls.h"
 #include "ui/controls/CColorLabel.h"
+#include "ui/controls/CMonthCalendar.h"
+#include "ui/report/CReportList.h"
+#include "ui/report/CReportPage.h"
+#include "ui/report/ReportPageControls.h"
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <span>
 
 namespace fs = std::filesystem;
@@ -64,6 +74,30 @@ HourSteps Hour(int year, int month, int day, int hour, std::initializer_list<std
     for (auto [minute, steps] : m)
         h.Minutes[minute] = static_cast<uint16_t>(steps);
     return h;
+}
+
+// Forty hours of a paged Q7 in 2026, from the evening of 31 March into 2 April: more
+// than the low pages hold, so they lie on the pages from 96 on.
+std::vector<HourSteps> Hours2026()
+{
+    std::vector<HourSteps> hours;
+    for (int n = 0; n < 40; ++n) {
+        const int hour = 20 + n;
+        const int day = hour < 24 ? 31 : 1 + (hour - 24) / 24;
+        hours.push_back(Hour(2026, hour < 24 ? 3 : 4, day, hour % 24,
+                             {{0, 10 + n}, {1, 10 + n}, {30, 2 * n + 1}}));
+    }
+    return hours;
+}
+
+int StepsOf(const std::vector<HourSteps> &hours)
+{
+    int steps = 0;
+    for (const HourSteps &hour : hours) {
+        for (const uint16_t count : hour.Minutes)
+            steps += count;
+    }
+    return steps;
 }
 
 class CollectionRoad : public ::testing::Test
@@ -198,8 +232,7 @@ TEST_F(CollectionRoad, FileDeviceWithAutoConfirmEndsInTheArchive)
     EXPECT_EQ(TempDir::Read(sim / "drives/E/VUDEVAZO.DAT"),
               MarkerFileContent('E', MarkerForm::Collection));
 
-    // One fetch-log record with the collection's steps (the general handler's second
-    // run takes nothing over and logs nothing); the tool started once.
+    // One fetch-log record with the collection's steps; the tool started once.
     const std::string log = TempDir::Read(Paths.FetchLogPath);
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1);
     EXPECT_NE(log.find(":412 "), std::string::npos) << log;
@@ -216,18 +249,36 @@ TEST_F(CollectionRoad, FileDeviceWithAutoConfirmEndsInTheArchive)
     EXPECT_NE(LabelText().find(u"(E:)"), std::u16string::npos);
 }
 
+TEST_F(CollectionRoad, ReportShowsWhatTheCollectionBrought)
+{
+    Options("AutoConfirm=1\n");
+    Open();
+    Calendar(*window).setSelectedDate(QDate(2015, 5, 20));
+    auto *report = qobject_cast<CReportPage *>(TabHost(*window).Page(0));
+    ASSERT_NE(report, nullptr);
+    ASSERT_EQ(report->ReportMode(), 0); // the month report
+    ASSERT_EQ(ReportList(*report).GetItemCount(), 0);
+
+    sim.Write("drives/E/20150527.txt", TextDay);
+    Notice();
+    ASSERT_EQ(ReportList(*report).GetItemCount(), 1);
+    EXPECT_EQ(ReportList(*report).GetItemText(0, 1), QStringLiteral("2015/05/27"));
+    EXPECT_EQ(ReportList(*report).GetItemText(0, 2).trimmed(), QStringLiteral("107"));
+}
+
 TEST_F(CollectionRoad, AnsweringNoKeepsTheDayFilesButReadsTheClockFile)
 {
     Options("AutoConfirm=0\nFetchingLog=1\n");
     Open();
-    DialogService::PreAnswer(Answer::No);
     DialogService::PreAnswer(Answer::No);
     sim.Write("drives/F/20150527.txt", TextDay);
     sim.Write("drives/F/CLOCK.TXT", "Sped=3\nHMod=1\n");
     Notice();
 
     const auto questions = Requests(DialogKind::Question);
-    ASSERT_EQ(questions.size(), 2u); // arrival handler, then the general handler's search
+    // The arrival handler asks; the general handler's search finds the same device and
+    // leaves it alone.
+    ASSERT_EQ(questions.size(), 1u);
     EXPECT_EQ(questions[0].Title, GetMessageText(0, Msg::DataCollection));
     EXPECT_NE(questions[0].Text.find(u"Disk-F"), std::u16string::npos);
     EXPECT_TRUE(fs::exists(sim / "drives/F/20150527.txt"));
@@ -266,6 +317,152 @@ TEST_F(CollectionRoad, VendorDeviceWithPagesShowsTheClockMessage)
     // The device forgot what it handed over.
     const auto again = Firmware().Log();
     EXPECT_FALSE(again.empty());
+}
+
+TEST_F(CollectionRoad, PagedDeviceOf2026EndsInTheArchiveBeforeItIsEmptied)
+{
+    Options("AutoConfirm=1\nFetchingLog=1\n");
+    Open();
+    const SimulatedDevice device = VendorDevice("watch", 'G', 'A');
+    const std::vector<HourSteps> hours = Hours2026();
+    ASSERT_TRUE(WriteDeviceMemory(sim.Path(), device, hours));
+    const std::string memory = TempDir::Read(sim / "devices/watch.pages");
+    ASSERT_FALSE(memory.empty());
+
+    // While the archive cannot be written, the device keeps everything it holds.
+    FileIo::FailAfter(0, true);
+    ASSERT_TRUE(PlugIn(device));
+    FileIo::ClearFaults();
+    EXPECT_EQ(TempDir::Read(sim / "devices/watch.pages"), memory);
+    EXPECT_EQ(Summary.TotalSteps, 0);
+    EXPECT_FALSE(fs::exists(StepArchive(work.Path()).MonthPath(2026, 4)));
+
+    // Plugged in again, its steps reach the archive, and only then is it emptied.
+    fs::remove_all(sim / "drives/G");
+    Notice();
+    ASSERT_TRUE(PlugIn(device));
+    const MonthBuffer march = Month(2026, 3);
+    const MonthBuffer april = Month(2026, 4);
+    EXPECT_EQ(march.Cell(31, 20 * 60), 10);
+    EXPECT_EQ(march.Cell(31, 20 * 60 + 1), 10);
+    EXPECT_EQ(march.Cell(31, 20 * 60 + 30), 0); // 1 step: 0 and 1 over two minutes
+    EXPECT_EQ(march.Cell(31, 20 * 60 + 31), 1);
+    EXPECT_EQ(april.Cell(1, 0), 14);       // the fifth of the forty hours
+    EXPECT_EQ(april.Cell(2, 11 * 60), 49); // the last one
+    EXPECT_EQ(april.Cell(2, 11 * 60 + 30), 39);
+    EXPECT_EQ(april.Cell(2, 11 * 60 + 31), 40);
+    EXPECT_EQ(Summary.TotalSteps, StepsOf(hours));
+    EXPECT_EQ(TempDir::Read(sim / "devices/watch.pages"), "");
+    const std::string log = TempDir::Read(Paths.FetchLogPath);
+    EXPECT_NE(log.find(":" + std::to_string(StepsOf(hours)) + " "), std::string::npos) << log;
+}
+
+TEST_F(CollectionRoad, FetchLogIsTheSameUnderEveryLocale)
+{
+    FakeClock clock;
+    clock.Tick = 100000;
+    clock.Time = 1775030400; // 2026-04-01 08:00 UTC
+    Clock::Install(&clock);
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    // The same collection from the start, in a working and a simulator folder of its own.
+    const auto collectUnder = [&](const char *locale) -> std::optional<std::string> {
+        if (!std::setlocale(LC_ALL, locale))
+            return std::nullopt;
+        window.reset();
+        layer.reset();
+        for (const fs::path &folder : {work.Path(), sim.Path()}) {
+            for (const auto &entry : fs::directory_iterator(folder))
+                fs::remove_all(entry.path());
+        }
+        Summary = SummaryMissions();
+        Settings = SettingsValues();
+        Device = DeviceState();
+        FetchLogLastAttempt = 0;
+        Options("AutoConfirm=1\nFetchingLog=1\n[Current]\nUnitMode=1\n");
+        Open();
+        const std::vector<HourSteps> hours = Hours2026();
+        const bool plugged = PlugIn(VendorDevice("watch", 'G', 'A'), hours);
+        std::setlocale(LC_ALL, before.c_str());
+        if (!plugged || !fs::exists(Paths.FetchLogPath))
+            return std::string();
+        return TempDir::Read(Paths.FetchLogPath);
+    };
+    const auto plain = collectUnder("C.UTF-8");
+    ASSERT_TRUE(plain);
+    EXPECT_NE(plain->find("(Mile):"), std::string::npos) << *plain;
+    EXPECT_NE(plain->find('.'), std::string::npos) << *plain;
+    const auto german = collectUnder("de_DE.UTF-8");
+    Clock::Install(nullptr);
+    if (!german)
+        GTEST_SKIP() << "the locale de_DE.UTF-8 is not installed (scripts/setup generates it)";
+    EXPECT_EQ(*german, *plain);
+}
+
+TEST_F(CollectionRoad, OnePlugInIsAskedAboutOnce)
+{
+    Options("AutoConfirm=0\n");
+    Open();
+    const HourSteps hours[] = {Hour(2015, 5, 27, 9, {{0, 40}})};
+    DialogService::PreAnswer(Answer::Yes);
+    ASSERT_TRUE(PlugIn(VendorDevice("watch", 'G', 'A'), hours));
+    EXPECT_EQ(Requests(DialogKind::Question).size(), 1u);
+    EXPECT_EQ(Requests(DialogKind::Message).size(), 1u); // the clock message
+    EXPECT_EQ(Summary.TotalSteps, 40);
+
+    // Further notifications still search and find it, without asking again.
+    window->OnDeviceChange({HotplugEvent::Other, 0});
+    EXPECT_EQ(Device.CurrentDrive, 'G');
+    EXPECT_TRUE(Device.VendorDevice);
+    EXPECT_EQ(Requests(DialogKind::Question).size(), 1u);
+    EXPECT_EQ(Requests(DialogKind::Message).size(), 1u);
+
+    // A second device is found and asked about, once.
+    DialogService::PreAnswer(Answer::Yes);
+    sim.Write("drives/H/20150527.txt", TextDay);
+    Notice();
+    auto questions = Requests(DialogKind::Question);
+    ASSERT_EQ(questions.size(), 2u);
+    EXPECT_NE(questions[1].Text.find(u"Disk-H"), std::u16string::npos);
+    EXPECT_FALSE(fs::exists(sim / "drives/H/20150527.txt"));
+
+    // Unplugged and plugged in again, the first one is asked about again.
+    fs::remove_all(sim / "drives/G");
+    Notice();
+    DialogService::PreAnswer(Answer::No);
+    fs::create_directories(sim / "drives/G");
+    Notice();
+    questions = Requests(DialogKind::Question);
+    ASSERT_EQ(questions.size(), 3u);
+    EXPECT_NE(questions[2].Text.find(u"Disk-G"), std::u16string::npos);
+    EXPECT_EQ(Requests(DialogKind::Message).size(), 2u);
+}
+
+TEST_F(CollectionRoad, SearchPassesOverACollectedDeviceToFindAnother)
+{
+    Options("AutoConfirm=0\n");
+    Open();
+    DialogService::PreAnswer(Answer::Yes);
+    sim.Write("drives/E/20150527.txt", TextDay);
+    Notice();
+    ASSERT_EQ(Requests(DialogKind::Question).size(), 1u);
+
+    // A Q7 without drive letter comes with no arrival of a letter; the search passes
+    // over E, which it has already collected, and finds it.
+    DialogService::PreAnswer(Answer::Yes);
+    const HourSteps hours[] = {Hour(2026, 11, 30, 0, {{3, 10}})};
+    ASSERT_TRUE(PlugIn(VendorDevice("bare", 0, 'E'), hours));
+    const auto questions = Requests(DialogKind::Question);
+    ASSERT_EQ(questions.size(), 2u);
+    EXPECT_NE(questions[1].Text.find(u"Disk-*"), std::u16string::npos);
+    EXPECT_EQ(Month(2026, 11).Cell(30, 0), 2);
+    EXPECT_EQ(Requests(DialogKind::Message).size(), 1u);
+
+    // Neither is asked about again while both stay plugged in.
+    window->OnDeviceChange({HotplugEvent::Other, 0});
+    window->OnDeviceChange({HotplugEvent::Other, 0});
+    EXPECT_EQ(Requests(DialogKind::Question).size(), 2u);
+    EXPECT_EQ(Requests(DialogKind::Message).size(), 1u);
+    EXPECT_NE(Device.CurrentDrive, 0);
 }
 
 TEST_F(CollectionRoad, VariantEDeviceWithRecords)

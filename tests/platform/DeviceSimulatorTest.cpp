@@ -455,7 +455,7 @@ TEST_F(SimulatorTest, ClockCheckSendsNoChallengeAndLoadsItsFields)
     EXPECT_EQ(result->Comparison.DifferenceText, "      -40 sec /   2 days");
     EXPECT_EQ(record.TAdjSuggested, 3 + 20);
     EXPECT_EQ(record.TAdj, 23);
-    EXPECT_EQ(record.Sped, 4);       // the reset's value; not read back by the check
+    EXPECT_EQ(record.Sped, 4);       // the device's, read back by the check
     EXPECT_EQ(record.Fahrenheit, 1); // untouched
     EXPECT_EQ(record.Disp, DefaultDisp);
     const ScsiCdb &cdb = sim.Log().back().Cdb;

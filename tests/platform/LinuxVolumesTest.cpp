@@ -74,6 +74,8 @@ TEST(SysfsDisks, ReadsDisksPartitionsVendorAndBus)
     }
     ASSERT_TRUE(sdb && sdc && sda && nvme);
     EXPECT_EQ(sdb->Vendor, "Vazav Q7");
+    EXPECT_EQ(sdb->Generic, "sg1");
+    EXPECT_EQ(sdb->CommandNode(), "sg1");
     EXPECT_TRUE(sdb->Scsi);
     EXPECT_TRUE(sdb->Removable);
     EXPECT_TRUE(sdb->Partitions.empty());
@@ -84,6 +86,9 @@ TEST(SysfsDisks, ReadsDisksPartitionsVendorAndBus)
     EXPECT_TRUE(sdc->Holds(8, 33));
     EXPECT_FALSE(sda->Removable);
     EXPECT_EQ(sda->Vendor, "ATA");
+    // Without a SCSI generic node, commands go to the disk itself.
+    EXPECT_EQ(sda->Generic, "");
+    EXPECT_EQ(sda->CommandNode(), "sda");
     EXPECT_FALSE(nvme->Scsi);
     EXPECT_EQ(nvme->Partitions.size(), 2u);
 }
@@ -95,8 +100,9 @@ TEST(LinuxVolumes, LettersForRemovableVolumesAndCForRoot)
     EXPECT_EQ(volumes.RootPath('C'), "/");
     EXPECT_EQ(volumes.RootPath('D'), "/media/anna/USB STICK"); // not the bind mount
     EXPECT_EQ(volumes.RootPath('e'), "/media/anna/Q7");
-    EXPECT_EQ(volumes.CommandPath('D'), "/dev/sdc");
-    EXPECT_EQ(volumes.CommandPath('E'), "/dev/sdb");
+    // Commands go to the SCSI generic node of the disk below the volume.
+    EXPECT_EQ(volumes.CommandPath('D'), "/dev/sg2");
+    EXPECT_EQ(volumes.CommandPath('E'), "/dev/sg1");
     EXPECT_EQ(volumes.RootPath('F'), "");
     EXPECT_EQ(volumes.CommandPath('F'), "");
 }
@@ -164,7 +170,7 @@ TEST(LinuxDiskInterfaces, OnlyUnmountedDisksOfTheMaker)
 {
     LinuxDiskInterfaces disks(SampleSources("mountinfo-two-sticks.txt"));
     // sdb is mounted (it has a letter), sdc and sda are someone else's.
-    EXPECT_EQ(disks.Paths(), std::vector<std::string>{"/dev/sdd"});
+    EXPECT_EQ(disks.Paths(), std::vector<std::string>{"/dev/sg3"});
 
     auto mounts = ParseMountInfo(ReadSystemFile(Samples / "mountinfo-two-sticks.txt"));
     std::vector<MountEntry> withoutQ7;
@@ -173,5 +179,5 @@ TEST(LinuxDiskInterfaces, OnlyUnmountedDisksOfTheMaker)
             withoutQ7.push_back(m);
     }
     EXPECT_EQ(LinuxDiskInterfaces::Select(withoutQ7, ReadBlockDisks(Samples / "sysfs"), "/dev"),
-              (std::vector<std::string>{"/dev/sdb", "/dev/sdd"}));
+              (std::vector<std::string>{"/dev/sg1", "/dev/sg3"}));
 }

@@ -25,7 +25,36 @@ struct Recorder {
     }
 };
 
+// A watcher fed by hand, as a platform's own watcher feeds it.
+class HandFedHotplug : public Hotplug
+{
+public:
+    void Start(Handler handler) override
+    {
+        BeginWatching(std::move(handler), Bit('C'), {"/dev/sg1"});
+    }
+    void CheckNow() override {}
+    void Look(std::vector<std::string> paths, bool nodesChanged)
+    {
+        ReportChanges(Bit('C'), std::move(paths), nodesChanged);
+    }
+};
+
 } // namespace
+
+TEST(Hotplug, ADeviceNodeChangeIsWorthALookEvenWhenTheDisksAreTheSame)
+{
+    HandFedHotplug watcher;
+    Recorder recorder;
+    watcher.Start(recorder.Handler());
+    watcher.Look({"/dev/sg1"}, false); // the slow poll: nothing changed
+    EXPECT_TRUE(recorder.Events.empty());
+    watcher.Look({"/dev/sg1"}, true); // udev: the node's access rights were set
+    ASSERT_EQ(recorder.Events.size(), 1u);
+    EXPECT_EQ(recorder.Events[0].Event, HotplugEvent::Other);
+    watcher.Look({"/dev/sg1", "/dev/sg2"}, false);
+    EXPECT_EQ(recorder.Events.size(), 2u);
+}
 
 TEST(DriveChangeEvents, RemovalsFirstThenArrivalsElseOther)
 {

@@ -53,20 +53,26 @@ int ScheduleSum(const DeviceSettingsRecord &r)
 
 } // namespace
 
-TEST(DeviceSettingsRecord, StartValues)
+TEST(DeviceSettingsRecord, StartValuesSetOnlyTheirOwnFields)
 {
     DeviceSettingsRecord r = Dirty();
-    ApplyStartValues(r, 1, -12);
-    EXPECT_EQ(r.HMod, 1);
+    ApplyStartValues(r, 0, -12);
+    EXPECT_EQ(r.HMod, 0);
     EXPECT_EQ(r.TAdj, -12);
     EXPECT_EQ(r.TAdjSuggested, -12);
     EXPECT_EQ(r.LedPowerControl, 0);
     EXPECT_EQ(r.LedPowerFromHour, 8);
     EXPECT_EQ(r.LedPowerToHour, 18);
-    EXPECT_EQ(r.Sped, 0);
-    EXPECT_EQ(r.Disp, (std::array<int, 10>{}));
-    EXPECT_EQ(ScheduleSum(r), 0);
-    EXPECT_EQ(r.Fahrenheit, 0);
+    // Everything else keeps what the device reset gave it.
+    const DeviceSettingsRecord dirty = Dirty();
+    EXPECT_EQ(r.UStr, dirty.UStr);
+    EXPECT_EQ(r.UPic, dirty.UPic);
+    EXPECT_EQ(r.Disp, dirty.Disp);
+    EXPECT_EQ(r.Sped, 8);
+    EXPECT_EQ(ScheduleSum(r), 11);
+    EXPECT_EQ(r.Fahrenheit, 1);
+    EXPECT_EQ(r.EchoFlag0, 1);
+    EXPECT_EQ(r.EchoFlag1, 1);
 }
 
 TEST(DeviceSettingsRecord, ForgetDeviceTouchesFirstBytesAndSchedule)

@@ -30,6 +30,7 @@ public:
         return true;
     }
     std::string LanguageName() override { return Language; }
+    std::string UserLanguageName() override { return Language; }
 
     std::vector<std::string> Started;
     std::vector<std::string> Opened;

@@ -29,8 +29,12 @@ TEST(DeviceStartValues, MainWindowAppliesTheLastWrittenHourModeAndFineTune)
         EXPECT_EQ(DeviceSettings.TAdj, -12);
         EXPECT_EQ(DeviceSettings.TAdjSuggested, -12);
         EXPECT_EQ(DeviceSettings.HMod, 1);
-        EXPECT_EQ(DeviceSettings.Sped, 0);
         EXPECT_EQ(DeviceSettings.LedPowerFromHour, 8);
         EXPECT_EQ(DeviceSettings.LedPowerToHour, 18);
+        // The device reset before them gave the display fields their defaults, which
+        // the maintenance and factory pages send; the start values leave them so.
+        EXPECT_EQ(DeviceSettings.Sped, DefaultSped);
+        EXPECT_EQ(DeviceSettings.Disp, DefaultDisp);
+        EXPECT_EQ(DeviceSettings.UPic[0], 0xFF);
     }
 }

@@ -19,17 +19,22 @@
 #include "support/TempDir.h"
 #include "ui/CMainDlg.h"
 #include "ui/CPageTabCtrl.h"
+#include "ui/MainWindowControls.h"
 #include "ui/RecordingPage.h"
 #include "ui/controls/CColorLabel.h"
 #include "ui/controls/CHoverButton2.h"
 #include "ui/controls/CMonthCalendar.h"
 #include "ui/controls/CPercentBar.h"
+#include "ui/report/CReportList.h"
+#include "ui/report/CReportPage.h"
+#include "ui/report/ReportPageControls.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLocale>
 #include <QTabBar>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace
@@ -40,32 +45,6 @@ auto &Delivered = RecordingPage::Delivered;
 QString Text(int index)
 {
     return QString::fromStdU16String(GetMessageText(Settings.Language, index));
-}
-
-// The controls of the main window, found by their dialog ids.
-CPageTabCtrl &TabHost(const CMainDlg &window)
-{
-    return FindControl<CPageTabCtrl>(window, CMainDlg::TabHostId);
-}
-QTabBar &TabBar(const CMainDlg &window)
-{
-    return *TabHost(window).findChild<QTabBar *>();
-}
-CColorLabel &Label(const CMainDlg &window, int id)
-{
-    return FindControl<CColorLabel>(window, id);
-}
-CMonthCalendar &Calendar(const CMainDlg &window)
-{
-    return FindControl<CMonthCalendar>(window, CMainDlg::CalendarId);
-}
-CHoverButton2 &PictureButton(const CMainDlg &window)
-{
-    return FindControl<CHoverButton2>(window, CMainDlg::PictureButtonId);
-}
-CPercentBar &ProgressBar(const CMainDlg &window)
-{
-    return FindControl<CPercentBar>(window, CMainDlg::ProgressBarId);
 }
 
 // Drives that count how often the device search looked at them.
@@ -230,6 +209,42 @@ TEST_F(MainDlg, CalendarPickTellsEveryPageTheDateAndNothingElse)
     EXPECT_EQ(SelectedDate.Hour + SelectedDate.Minute + SelectedDate.Second, 0);
 }
 
+TEST_F(MainDlg, PagingTheCalendarTakesTheReportAlong)
+{
+    CompleteProfile();
+    const StepArchive archive(Paths.WorkFolder);
+    for (const int month : {3, 4, 5}) {
+        MonthBuffer buffer;
+        buffer.SetCell(10, 8 * 60, static_cast<uint16_t>(100 * month));
+        ASSERT_TRUE(archive.WriteMonth(2015, month, buffer));
+    }
+    CMainDlg window;
+    CMonthCalendar &calendar = Calendar(window);
+    calendar.setSelectedDate(QDate(2015, 5, 31));
+    auto *report = qobject_cast<CReportPage *>(TabHost(window).Page(0));
+    ASSERT_NE(report, nullptr);
+    ASSERT_EQ(report->ReportMode(), 0); // the month report
+    const auto reportDays = [&] {
+        QStringList days;
+        for (int row = 0; row < ReportList(*report).GetItemCount(); ++row)
+            days << ReportList(*report).GetItemText(row, 1);
+        return days;
+    };
+    EXPECT_EQ(reportDays(), QStringList{QStringLiteral("2015/05/10")});
+
+    // The month arrow, as Page Up does, moves the selection and the report with it.
+    QTest::mouseClick(&calendar, Qt::LeftButton, {}, calendar.PreviousArrowRect().center());
+    EXPECT_EQ(SelectedDate.Month, 4);
+    EXPECT_EQ(SelectedDate.Day, 30);
+    EXPECT_EQ(reportDays(), QStringList{QStringLiteral("2015/04/10")});
+
+    QWheelEvent up(QPointF(50, 100), calendar.mapToGlobal(QPointF(50, 100)), QPoint(),
+                   QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&calendar, &up);
+    EXPECT_EQ(SelectedDate.Month, 3);
+    EXPECT_EQ(reportDays(), QStringList{QStringLiteral("2015/03/10")});
+}
+
 TEST_F(MainDlg, SelectedDateIsTodayAtStart)
 {
     CMainDlg window;
@@ -357,9 +372,15 @@ TEST_P(Screenshots, OfEveryPage)
     CompleteProfile();
     SetLanguage(language);
     WriteSampleMonth();
+    ProfileFile totals(Paths.SettingsPath);
+    totals.WriteString("Summary", "TotalSteps", "1234567");
+    totals.WriteString("Summary", "TotalPeriod", "14321");
     const QString out = QStringLiteral(STRIDON_BINARY_DIR "/screenshots");
     QDir().mkpath(out);
     CMainDlg window;
+    // After a device was seen, so that the options page offers all six languages.
+    Device.DeviceSeen = true;
+    TabHost(window).DataChanged();
     window.OnTimer(1);
     window.show();
     for (int page = 0; page < CPageTabCtrl::PageCount; ++page) {
@@ -373,7 +394,6 @@ TEST_P(Screenshots, OfEveryPage)
     }
 }
 
-// English and one Chinese language, as the README shows them.
-INSTANTIATE_TEST_SUITE_P(Languages, Screenshots, ::testing::Values(0, 1));
+INSTANTIATE_TEST_SUITE_P(Languages, Screenshots, ::testing::Values(0, 1, 2, 3, 4, 5));
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "updater/HandOverToUpdater.h"
+#include "support/TestUpdateKey.h"
 #include "updater/StartDetached.h"
 #include "updater/UpdateFiles.h"
 #include "updater/UpdaterTestSupport.h"
@@ -68,11 +69,20 @@ TEST_F(HandOverTest, UpdaterThatCannotStartIsReported)
 class HandOverEndToEnd : public ::testing::Test
 {
 protected:
+    void SetUp() override
+    {
+        if (!TestUpdateKey::BuildTrustsTestKey())
+            GTEST_SKIP() << "the updater of this build trusts another key than the test key";
+    }
+
+    // The download as the update thread leaves it: the bytes, and the signature of the
+    // whole new program.
     void Arrange(const std::string &downloadBytes)
     {
         std::filesystem::create_directories(dir / "bin");
         std::filesystem::copy_file(STANDIN_OLD, program);
         dir.Write(DownloadFileName(), downloadBytes);
+        dir.Write(DownloadSignatureName(), TestUpdateKey::Sign(newProgram));
     }
 
     // Runs the old program as the user would, in the working folder; it ends by itself.
@@ -109,6 +119,7 @@ TEST_F(HandOverEndToEnd, NewProgramReplacesTheOldOneAfterItEnded)
     EXPECT_EQ(Bytes(dir / "bin/stridon2.bak"), oldProgram);
     EXPECT_EQ(Bytes(dir / UpdaterFileName), Bytes(UPDATER_PROGRAM));
     EXPECT_FALSE(std::filesystem::exists(dir / DownloadFileName()));
+    EXPECT_FALSE(std::filesystem::exists(dir / DownloadSignatureName()));
     EXPECT_FALSE(std::filesystem::exists(dir / UpdaterLogName));
 }
 
@@ -120,6 +131,19 @@ TEST_F(HandOverEndToEnd, IncompleteDownloadLeavesTheOldProgramAndALogLine)
     ASSERT_TRUE(WaitFor([&] { return Contains(dir / UpdaterLogName, "\n"); }));
     EXPECT_NE(TempDir::Read(dir / UpdaterLogName).find("is not a complete program"),
               std::string::npos);
+    EXPECT_EQ(Bytes(program), oldProgram);
+    EXPECT_FALSE(Contains(dir / "ran.txt", "New"));
+}
+
+TEST_F(HandOverEndToEnd, DownloadChangedAfterItsCheckLeavesTheOldProgramAndALogLine)
+{
+    std::string changed = newProgram;
+    changed[changed.size() / 2] ^= 0x01;
+    Arrange(changed);
+    RunOldProgram();
+    ASSERT_TRUE(WaitFor([&] { return Contains(dir / UpdaterLogName, "\n"); }));
+    EXPECT_NE(TempDir::Read(dir / UpdaterLogName).find("does not verify"), std::string::npos)
+        << TempDir::Read(dir / UpdaterLogName);
     EXPECT_EQ(Bytes(program), oldProgram);
     EXPECT_FALSE(Contains(dir / "ran.txt", "New"));
 }

@@ -1,9 +1,11 @@
 #include "updater/InstallUpdate.h"
 #include "platform/FileIo.h"
 #include "support/ProgramStateGuard.h"
+#include "support/TestUpdateKey.h"
 #include "updater/StartDetached.h"
 #include "updater/UpdateFiles.h"
 #include "updater/UpdaterTestSupport.h"
+#include "updater/checks/VerifyUpdateSignature.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +19,12 @@ namespace
 
 using namespace UpdaterTest;
 
+// The updater's check, with the test key.
+bool VerifyWithTestKey(std::string_view program, std::string_view signature)
+{
+    return VerifyUpdateSignature(program, signature, TestUpdateKey::Public());
+}
+
 class InstallUpdateTest : public ::testing::Test
 {
 public:
@@ -26,8 +34,10 @@ public:
         newProgram = Bytes(STANDIN_NEW);
         FileIo::WriteAtomic(program, oldProgram, true);
         FileIo::WriteAtomic(download, newProgram);
+        FileIo::WriteAtomic(signature, TestUpdateKey::Sign(newProgram));
         job.workFolder = dir.Path();
         job.program = program;
+        job.verifySignature = VerifyWithTestKey;
     }
     void TearDown() override
     {
@@ -43,6 +53,7 @@ public:
         (std::filesystem::create_directories(dir / "bin"),
          std::filesystem::create_directories(dir / "tmp"), dir / "bin/stridon2");
     std::filesystem::path download = dir / DownloadFileName();
+    std::filesystem::path signature = dir / DownloadSignatureName();
     std::string oldProgram, newProgram;
     UpdateJob job;
 };
@@ -52,9 +63,10 @@ TEST_F(InstallUpdateTest, ReplacesTheProgramKeepsABackupAndStartsTheNewOne)
     // The job as the hand-over passes it; the new program must not see these variables.
     setenv(UpdaterParentPidVariable, "0", 1);
     setenv(UpdaterProgramVariable, program.c_str(), 1);
-    const UpdateJob fromEnvironment = UpdateJobFromEnvironment(dir.Path());
+    UpdateJob fromEnvironment = UpdateJobFromEnvironment(dir.Path());
     EXPECT_EQ(fromEnvironment.program, program);
     EXPECT_EQ(fromEnvironment.parentPid, 0);
+    fromEnvironment.verifySignature = VerifyWithTestKey;
 
     ASSERT_EQ(InstallUpdate(fromEnvironment), UpdateResult::Installed) << Log();
     EXPECT_EQ(Bytes(program), newProgram);
@@ -62,6 +74,7 @@ TEST_F(InstallUpdateTest, ReplacesTheProgramKeepsABackupAndStartsTheNewOne)
     EXPECT_EQ(Bytes(BackupPath(program)), oldProgram);
     EXPECT_TRUE(Executable(BackupPath(program)));
     EXPECT_FALSE(std::filesystem::exists(download));
+    EXPECT_FALSE(std::filesystem::exists(signature));
     EXPECT_FALSE(std::filesystem::exists(dir / UpdaterLogName));
 
     const std::string started = "New started in " +
@@ -149,8 +162,31 @@ const FailureCase failures[] = {
          other[18] = static_cast<char>(0xFE);
          other[19] = 0x7F;
          FileIo::WriteAtomic(t.download, other);
+         FileIo::WriteAtomic(t.signature, TestUpdateKey::Sign(other));
      },
      UpdateResult::StartFailed, "the old program was put back"},
+    {"noSignature", [](InstallUpdateTest &t, UpdateJob &) { std::filesystem::remove(t.signature); },
+     UpdateResult::BadSignature, "no signature tmp/Stridon_Q7_TMP.BIN.sig"},
+    {"downloadChangedAfterSigning",
+     [](InstallUpdateTest &t, UpdateJob &) {
+         // Whole and complete, but not what was signed.
+         std::string changed = t.newProgram;
+         changed[changed.size() / 2] ^= 0x01;
+         FileIo::WriteAtomic(t.download, changed);
+     },
+     UpdateResult::BadSignature, "tmp/Stridon_Q7_TMP.BIN does not verify"},
+    {"signatureOfAnotherProgram",
+     [](InstallUpdateTest &t, UpdateJob &) {
+         FileIo::WriteAtomic(t.signature, TestUpdateKey::Sign(t.oldProgram));
+     },
+     UpdateResult::BadSignature, "does not verify"},
+    {"signedWithAnotherKey",
+     [](InstallUpdateTest &t, UpdateJob &) {
+         FileIo::WriteAtomic(t.signature, SignUpdate(t.newProgram, *MakeUpdateKeyPair()));
+     },
+     UpdateResult::BadSignature, "does not verify"},
+    {"noSignatureCheck", [](InstallUpdateTest &, UpdateJob &job) { job.verifySignature = nullptr; },
+     UpdateResult::BadSignature, "does not verify"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, InstallUpdateFailure, ::testing::ValuesIn(failures),

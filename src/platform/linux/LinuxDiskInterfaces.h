@@ -10,7 +10,8 @@
 inline constexpr std::string_view DeviceVendorText = "Vazav";
 
 // Whole SCSI disks with none of their volumes mounted whose vendor text names the
-// device maker, as /dev paths.
+// device maker, as the /dev paths their commands go to: the SCSI generic node (/dev/sg2)
+// where sg is loaded, else the disk (/dev/sdc).
 class LinuxDiskInterfaces : public DiskInterfaces
 {
 public:

@@ -17,7 +17,7 @@ LinuxHotplug::LinuxHotplug(LinuxVolumes &volumes, LinuxDiskInterfaces &disks, Li
 {
     m_settle.setSingleShot(true);
     m_settle.setInterval(SettleMs);
-    connect(&m_settle, &QTimer::timeout, this, [this] { CheckNow(); });
+    connect(&m_settle, &QTimer::timeout, this, [this] { OnSettled(); });
     m_poll.setInterval(PollMs);
     connect(&m_poll, &QTimer::timeout, this, [this] { CheckNow(); });
 }
@@ -41,8 +41,10 @@ void LinuxHotplug::Start(Handler handler)
     m_udev = udev_new();
     if (m_udev)
         m_monitor = udev_monitor_new_from_netlink(m_udev, "udev");
+    // The disks, and their SCSI generic nodes, through which commands reach a Q7.
     if (m_monitor &&
         udev_monitor_filter_add_match_subsystem_devtype(m_monitor, "block", nullptr) >= 0 &&
+        udev_monitor_filter_add_match_subsystem_devtype(m_monitor, "scsi_generic", nullptr) >= 0 &&
         udev_monitor_enable_receiving(m_monitor) >= 0) {
         m_udevNotifier =
             new QSocketNotifier(udev_monitor_get_fd(m_monitor), QSocketNotifier::Read, this);
@@ -62,6 +64,7 @@ void LinuxHotplug::OnUdev()
     // Take every queued event off the socket; only the state afterwards matters.
     while (udev_device *device = udev_monitor_receive_device(m_monitor))
         udev_device_unref(device);
+    m_nodesChanged = true;
     m_settle.start();
 }
 
@@ -73,6 +76,13 @@ void LinuxHotplug::OnMountTable()
     while (::read(m_mountFd, buffer, sizeof buffer) > 0) {
     }
     m_settle.start();
+}
+
+void LinuxHotplug::OnSettled()
+{
+    const bool nodesChanged = m_nodesChanged;
+    m_nodesChanged = false;
+    ReportChanges(m_volumes.LogicalDrives(), m_disks.Paths(), nodesChanged);
 }
 
 void LinuxHotplug::CheckNow()

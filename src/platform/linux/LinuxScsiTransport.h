@@ -18,8 +18,11 @@ sg_io_hdr_t BuildSgIoRequest(PassThroughRequest &request,
 // failure (ETIMEDOUT for a time-out, ENODEV when the device is gone, EIO otherwise).
 int SgIoResult(const sg_io_hdr_t &header, PassThroughRequest &request);
 
-// Vendor commands through the Linux SCSI generic pass-through on the disk's device
-// node. The commands need CAP_SYS_RAWIO (or write access for the standard ones).
+// Commands through the Linux SCSI pass-through (SG_IO) on the node the drive list names
+// for the disk. On its SCSI generic node opened read-write the kernel passes every
+// command, the vendor ones included; opened read-only, or on the disk's block node, it
+// passes only the standard commands it deems safe (INQUIRY among them) unless the caller
+// holds CAP_SYS_RAWIO, which the program does not ask for.
 class LinuxScsiTransport : public ScsiTransport
 {
 public:

@@ -38,7 +38,7 @@ void LinuxVolumes::Apply(const std::vector<MountEntry> &mounts, const std::vecto
             root.Minor = mount.Minor;
             root.MountPoint = "/";
             if (const BlockDisk *disk = diskOf(mount.Major, mount.Minor))
-                root.Disk = disk->Name;
+                root.Node = disk->CommandNode();
             continue;
         }
         const BlockDisk *disk = diskOf(mount.Major, mount.Minor);
@@ -54,7 +54,7 @@ void LinuxVolumes::Apply(const std::vector<MountEntry> &mounts, const std::vecto
         drive.Major = mount.Major;
         drive.Minor = mount.Minor;
         drive.MountPoint = mount.MountPoint;
-        drive.Disk = disk->Name;
+        drive.Node = disk->CommandNode();
         present.push_back(drive);
     }
 
@@ -68,7 +68,8 @@ void LinuxVolumes::Apply(const std::vector<MountEntry> &mounts, const std::vecto
         for (auto &drive : present) {
             if (drive.Used && drive.Major == slot.Major && drive.Minor == slot.Minor) {
                 slot.MountPoint = drive.MountPoint;
-                drive.Used = false; // placed already
+                slot.Node = drive.Node; // sg may have come since
+                drive.Used = false;     // placed already
                 kept = true;
                 break;
             }
@@ -131,7 +132,7 @@ std::filesystem::path LinuxVolumes::RootPath(char letter)
 std::string LinuxVolumes::CommandPath(char letter)
 {
     const Drive *drive = Find(letter);
-    if (!drive || drive->Disk.empty())
+    if (!drive || drive->Node.empty())
         return {};
-    return (m_sources.DevRoot / drive->Disk).string();
+    return (m_sources.DevRoot / drive->Node).string();
 }

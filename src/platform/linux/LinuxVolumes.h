@@ -41,7 +41,7 @@ private:
         unsigned Major = 0;
         unsigned Minor = 0;
         std::filesystem::path MountPoint;
-        std::string Disk; // name of the whole disk below the volume
+        std::string Node; // where commands for the disk below the volume go
     };
     const Drive *Find(char letter) const;
 

@@ -69,6 +69,10 @@ std::vector<BlockDisk> ReadBlockDisks(const fs::path &sysRoot)
         disk.Scsi = fs::exists(dir / "device" / "vendor", ec);
         disk.Vendor = ReadAttribute(dir / "device" / "vendor");
         disk.Model = ReadAttribute(dir / "device" / "model");
+        fs::directory_iterator generic(dir / "device" / "scsi_generic", ec);
+        if (!ec && generic != fs::directory_iterator())
+            disk.Generic = generic->path().filename().string();
+        ec.clear();
         fs::directory_iterator parts(dir, ec);
         if (!ec) {
             for (const auto &sub : parts) {

@@ -19,7 +19,13 @@ struct BlockDisk {
     bool Scsi = false;      // has a SCSI vendor text, so SCSI commands reach it
     std::string Vendor;     // the vendor text of its inquiry data, blanks trimmed
     std::string Model;
+    // Its SCSI generic node (sg1), through which commands of every kind reach the
+    // device for a user who may open it read-write; empty while sg is not loaded.
+    std::string Generic;
     std::vector<BlockPartition> Partitions;
+
+    // The node commands go to: the SCSI generic node, else the disk itself.
+    std::string CommandNode() const { return Generic.empty() ? Name : Generic; }
 
     bool Holds(unsigned major, unsigned minor) const;
 };

@@ -63,14 +63,21 @@ void CMonthCalendar::setCurrentPage(int year, int month)
 
 void CMonthCalendar::showNextMonth()
 {
-    const QDate next = QDate(m_year, m_month, 1).addMonths(1);
-    setCurrentPage(next.year(), next.month());
+    PageTo(QDate(m_year, m_month, 1).addMonths(1));
 }
 
 void CMonthCalendar::showPreviousMonth()
 {
-    const QDate previous = QDate(m_year, m_month, 1).addMonths(-1);
-    setCurrentPage(previous.year(), previous.month());
+    PageTo(QDate(m_year, m_month, 1).addMonths(-1));
+}
+
+void CMonthCalendar::PageTo(QDate firstOfMonth)
+{
+    if (!firstOfMonth.isValid() || firstOfMonth < MinimumDate() || firstOfMonth > MaximumDate())
+        return;
+    // The same day of the month, or the month's last day when it is shorter.
+    const int day = qMin(m_selected.day(), firstOfMonth.daysInMonth());
+    SelectAndShow(QDate(firstOfMonth.year(), firstOfMonth.month(), day));
 }
 
 void CMonthCalendar::setFirstDayOfWeek(Qt::DayOfWeek day)
@@ -269,7 +276,7 @@ void CMonthCalendar::OpenTitleMenu()
     menu->setAttribute(Qt::WA_DeleteOnClose);
     for (int month = 1; month <= 12; ++month) {
         QAction *action = menu->addAction(locale().standaloneMonthName(month), this,
-                                          [this, month] { setCurrentPage(m_year, month); });
+                                          [this, month] { PageTo(QDate(m_year, month, 1)); });
         action->setCheckable(true);
         action->setChecked(month == m_month);
     }
@@ -277,7 +284,7 @@ void CMonthCalendar::OpenTitleMenu()
     for (const int step : {-1, 1}) {
         const int year = m_year + step;
         QAction *action = menu->addAction(QString::number(year), this,
-                                          [this, year] { setCurrentPage(year, m_month); });
+                                          [this, year] { PageTo(QDate(year, m_month, 1)); });
         action->setEnabled(year >= MinimumDate().year() && year <= MaximumDate().year());
     }
     menu->popup(mapToGlobal(TitleRect().bottomLeft()));

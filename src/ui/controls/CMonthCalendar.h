@@ -9,7 +9,9 @@
 // Mouse: the arrows and the wheel turn the month, a click on the title opens a menu of
 // months and years, a click on a day selects it (a day of the month before or after
 // also turns to that month). Keys: arrows move by a day or a week, Page Up/Down by a
-// month, with Ctrl by a year, Home/End to the first/last day of the month.
+// month, with Ctrl by a year, Home/End to the first/last day of the month. Turning the
+// month by mouse takes the selection along, as Page Up/Down do, so that whatever shows
+// the selected date follows the page.
 // Weekday and month names follow the widget's locale(); Saturday and Sunday are red.
 class CMonthCalendar : public QWidget
 {
@@ -22,7 +24,9 @@ public:
     void setSelectedDate(QDate date);
     int yearShown() const { return m_year; }
     int monthShown() const { return m_month; }
+    // Shows a month without changing the selection.
     void setCurrentPage(int year, int month);
+    // The month after or before the one shown, with the selection moved to it.
     void showNextMonth();
     void showPreviousMonth();
     Qt::DayOfWeek firstDayOfWeek() const { return m_firstDay; }
@@ -64,6 +68,8 @@ private:
     int HeadingHeight() const;
     QDate FirstCellDate() const;
     void SelectAndShow(QDate date);
+    // Selects the selected day in that month (its last day when the month is shorter).
+    void PageTo(QDate firstOfMonth);
     void OpenTitleMenu();
     void PaintBar(QPainter &painter) const;
     void PaintArrow(QPainter &painter, const QRect &box, bool pointsLeft) const;

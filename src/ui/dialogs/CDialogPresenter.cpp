@@ -5,7 +5,10 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QMessageBox>
+#include <QSortFilterProxyModel>
 #include <QThread>
 
 namespace
@@ -69,11 +72,59 @@ DialogAnswer ShowMessage(const DialogRequest &request)
     }
 }
 
+// Lists folders and the files the user may run, nothing else.
+class ProgramsFilter : public QSortFilterProxyModel
+{
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex &parent) const override
+    {
+        const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (!files)
+            return true;
+        const QFileInfo file = files->fileInfo(files->index(row, 0, parent));
+        return file.isDir() || file.isExecutable();
+    }
+};
+
+// A file chooser that, for a program, takes a file only when the user may run it: a
+// name typed in that names anything else leaves the chooser open.
+class FileChooser : public QFileDialog
+{
+public:
+    explicit FileChooser(const DialogRequest &request)
+        : QFileDialog(DialogParent(), Text(request.Title), QString::fromStdString(request.Path),
+                      Text(request.Text)),
+          m_programsOnly(request.ProgramsOnly)
+    {
+        setFileMode(QFileDialog::ExistingFile);
+        if (m_programsOnly) {
+            // The platform's own chooser would not apply the filter.
+            setOption(QFileDialog::DontUseNativeDialog);
+            setProxyModel(new ProgramsFilter(this));
+        }
+    }
+
+    void accept() override
+    {
+        const QStringList chosen = selectedFiles();
+        if (m_programsOnly && !chosen.isEmpty()) {
+            const QFileInfo file(chosen.first());
+            if (file.isFile() && !file.isExecutable())
+                return;
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    bool m_programsOnly;
+};
+
 DialogAnswer ShowOpenFile(const DialogRequest &request)
 {
-    QFileDialog chooser(DialogParent(), Text(request.Title), QString::fromStdString(request.Path),
-                        Text(request.Text));
-    chooser.setFileMode(QFileDialog::ExistingFile);
+    FileChooser chooser(request);
     if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
         return {Answer::Cancel, {}};
     return {Answer::Ok, chooser.selectedFiles().first().toStdString()};

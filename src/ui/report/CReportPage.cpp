@@ -18,8 +18,11 @@
 #include "ui/report/ReportRange.h"
 
 #include <QButtonGroup>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 
 namespace
 {
@@ -27,8 +30,6 @@ namespace
 constexpr int BackgroundPicture = 206;
 
 // The page as designed, in dialog units.
-constexpr int DesignWidth = 453;
-constexpr int DesignHeight = 286;
 constexpr QRect CurveRect(3, 5, 443, 102);
 constexpr QRect ListRect(3, 111, 443, 156);
 constexpr QRect MonthlyRect(6, 270, 80, 12);
@@ -138,9 +139,15 @@ void CReportPage::ShowMode(int mode)
 
 void CReportPage::InsertColumns()
 {
+    const QFontMetrics metrics(m_list->horizontalHeader()->font());
+    const int margins = 2 * m_list->style()->pixelMetric(QStyle::PM_HeaderMargin) + 6;
     int index = 0;
-    for (const ColumnDesign &column : Columns)
-        m_list->InsertColumn(index++, ColumnHeading(column), column.alignment, column.width);
+    for (const ColumnDesign &column : Columns) {
+        const QString heading = ColumnHeading(column);
+        // A translation longer than its column widens the column instead of being cut.
+        const int width = qMax(column.width, metrics.horizontalAdvance(heading) + margins);
+        m_list->InsertColumn(index++, heading, column.alignment, width);
+    }
 }
 
 void CReportPage::DeleteColumns()
@@ -182,6 +189,24 @@ void CReportPage::Refresh()
     InsertColumns();
     SetTexts();
     Rebuild(ReportMode());
+}
+
+void CReportPage::ForgetBuild()
+{
+    m_builder.ResetCache();
+    if (isVisible())
+        Rebuild(ReportMode());
+    else
+        m_rebuildWhenShown = true;
+}
+
+void CReportPage::showEvent(QShowEvent *event)
+{
+    CBitmapPage::showEvent(event);
+    if (m_rebuildWhenShown) {
+        m_rebuildWhenShown = false;
+        Rebuild(ReportMode());
+    }
 }
 
 void CReportPage::OnModeClicked()
@@ -271,19 +296,6 @@ void CReportPage::DeleteSelected()
     if (const auto range = ParseReportRange(mode, text))
         DeleteReportRange(StepArchive(Paths.WorkFolder), *range);
     Refresh();
-}
-
-QRect CReportPage::DesignRect(const QRect &design) const
-{
-    // A rectangle of the design in dialog units, scaled to the page's size.
-    const DialogUnits units(DialogUnits::DialogFont());
-    const QRect r = units.Rect(design.x(), design.y(), design.width(), design.height());
-    if (width() <= 0 || height() <= 0)
-        return r;
-    const double sx = width() / static_cast<double>(units.X(DesignWidth));
-    const double sy = height() / static_cast<double>(units.Y(DesignHeight));
-    return QRect(qRound(r.x() * sx), qRound(r.y() * sy), qRound(r.width() * sx),
-                 qRound(r.height() * sy));
 }
 
 void CReportPage::LayOut()

@@ -41,12 +41,16 @@ public:
     int ReportMode() const;
     // What the Delete button does.
     void DeleteSelected();
+    // Forgets the last build (the archive was emptied behind the page's back), so that
+    // the report is built anew when the page is next shown.
+    void ForgetBuild();
 
     // How often the report was built anew since the page opened.
     int BuildCount() const { return m_buildCount; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void InsertColumns();
@@ -60,7 +64,6 @@ private:
     void FeedChart();
     void DrawCurve();
     void LayOut();
-    QRect DesignRect(const QRect &design) const;
 
     ReportBuilder m_builder;
     CCurveChart *m_chart = nullptr;
@@ -72,4 +75,5 @@ private:
     QPushButton *m_delete;
     QPushButton *m_sleep;
     int m_buildCount = 0;
+    bool m_rebuildWhenShown = false;
 };

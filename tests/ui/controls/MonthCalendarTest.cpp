@@ -75,24 +75,40 @@ TEST_F(Calendar, ClickingADaySelectsIt)
     EXPECT_EQ(changed.count(), 2);
 }
 
-TEST_F(Calendar, ArrowsAndWheelTurnTheMonthButKeepTheSelection)
+TEST_F(Calendar, ArrowsAndWheelMoveTheSelectionByAMonth)
 {
+    // Paging moves the selection as Page Up and Page Down do, so the report follows.
     QSignalSpy changed(&calendar, &CMonthCalendar::selectionChanged);
     QSignalSpy turned(&calendar, &CMonthCalendar::currentPageChanged);
+    calendar.setSelectedDate(QDate(2026, 12, 31));
+    changed.clear();
+    turned.clear();
     QTest::mouseClick(&calendar, Qt::LeftButton, {}, calendar.NextArrowRect().center());
     EXPECT_EQ(calendar.yearShown(), 2027);
     EXPECT_EQ(calendar.monthShown(), 1);
+    EXPECT_EQ(calendar.selectedDate(), QDate(2027, 1, 31));
     QTest::mouseClick(&calendar, Qt::LeftButton, {}, calendar.PreviousArrowRect().center());
     QTest::mouseClick(&calendar, Qt::LeftButton, {}, calendar.PreviousArrowRect().center());
     EXPECT_EQ(calendar.monthShown(), 11);
+    EXPECT_EQ(calendar.selectedDate(), QDate(2026, 11, 30)); // November has 30 days
 
     QWheelEvent down(QPointF(50, 100), calendar.mapToGlobal(QPointF(50, 100)), QPoint(),
                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&calendar, &down);
     EXPECT_EQ(calendar.monthShown(), 12);
-    EXPECT_EQ(turned.count(), 4);
-    EXPECT_EQ(changed.count(), 0);
-    EXPECT_EQ(calendar.selectedDate(), QDate(2026, 12, 13));
+    EXPECT_EQ(calendar.selectedDate(), QDate(2026, 12, 30));
+    QWheelEvent up(QPointF(50, 100), calendar.mapToGlobal(QPointF(50, 100)), QPoint(),
+                   QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&calendar, &up);
+    EXPECT_EQ(calendar.selectedDate(), QDate(2026, 11, 30));
+    EXPECT_EQ(turned.count(), 5);
+    EXPECT_EQ(changed.count(), 5);
+
+    // At the end of the range the page and the selection stay.
+    calendar.setSelectedDate(QDate(9999, 12, 5));
+    QTest::mouseClick(&calendar, Qt::LeftButton, {}, calendar.NextArrowRect().center());
+    EXPECT_EQ(calendar.selectedDate(), QDate(9999, 12, 5));
+    EXPECT_EQ(calendar.monthShown(), 12);
 }
 
 TEST_F(Calendar, KeysMoveTheSelection)
@@ -136,7 +152,7 @@ TEST_F(Calendar, InvalidOrOutOfRangeDatesAreIgnored)
     EXPECT_EQ(calendar.monthShown(), 1);
 }
 
-TEST_F(Calendar, TitleMenuTurnsToAMonthOrYear)
+TEST_F(Calendar, TitleMenuMovesTheSelectionToAMonthOrYear)
 {
     QTest::mouseClick(&calendar, Qt::LeftButton, {}, calendar.TitleRect().center());
     auto *menu = calendar.findChild<QMenu *>();
@@ -144,11 +160,14 @@ TEST_F(Calendar, TitleMenuTurnsToAMonthOrYear)
     const QList<QAction *> actions = menu->actions();
     ASSERT_EQ(actions.size(), 15); // 12 months, a separator, two years
     EXPECT_TRUE(actions.at(11)->isChecked());
+    QSignalSpy changed(&calendar, &CMonthCalendar::selectionChanged);
     actions.at(4)->trigger(); // May
     EXPECT_EQ(calendar.monthShown(), 5);
+    EXPECT_EQ(calendar.selectedDate(), QDate(2026, 5, 13));
     actions.at(14)->trigger(); // the next year
     EXPECT_EQ(calendar.yearShown(), 2027);
-    EXPECT_EQ(calendar.selectedDate(), QDate(2026, 12, 13));
+    EXPECT_EQ(calendar.selectedDate(), QDate(2027, 5, 13));
+    EXPECT_EQ(changed.count(), 2);
     menu->close();
 }
 

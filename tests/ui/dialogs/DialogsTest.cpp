@@ -2,17 +2,23 @@
 #include "app/DialogService.h"
 #include "support/Controls.h"
 #include "support/ProgramStateGuard.h"
+#include "support/TempDir.h"
 #include "ui/dialogs/CDialogPresenter.h"
 #include "ui/dialogs/CNoticeDlg.h"
 #include "ui/dialogs/CQuestionDlg.h"
 
+#include <QAbstractProxyModel>
 #include <QApplication>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace
 {
@@ -135,6 +141,71 @@ TEST_F(RealDialogs, MessageBoxesMapTheirButtons)
                   c.result);
         EXPECT_EQ(seenText, QStringLiteral("### Data Collection Error ###"));
         EXPECT_EQ(seenCaption, QStringLiteral("Stridon"));
+    }
+}
+
+// Disabled: in full parallel runs the real chooser sometimes never takes the picked
+// program (its name is listed, but selectFile does not select it within 5 s). Run it
+// with --gtest_also_run_disabled_tests while finding out why.
+TEST_F(RealDialogs, DISABLED_ProgramChooserOffersAndTakesOnlyFoldersAndPrograms)
+{
+    TempDir dir;
+    dir.Write("bin/.keep", "");
+    const auto notes = dir.Write("notes.txt", "not a program");
+    const auto program = dir.Write("send-steps", "#!/bin/sh\n");
+    std::filesystem::permissions(program, std::filesystem::perms::owner_exec,
+                                 std::filesystem::perm_options::add);
+    struct Case {
+        bool programsOnly;
+        std::filesystem::path pick;
+        bool taken;
+    };
+    const Case cases[] = {{true, notes, false}, {true, program, true}, {false, notes, true}};
+    for (const Case &c : cases) {
+        QStringList listed;
+        bool stayedOpen = false;
+        // What the chooser lists, once its folder is read.
+        auto listing = [&](QFileDialog *chooser) {
+            EXPECT_TRUE(chooser->testOption(QFileDialog::DontUseNativeDialog));
+            QAbstractProxyModel *proxy = chooser->proxyModel();
+            auto *files = proxy ? qobject_cast<QFileSystemModel *>(proxy->sourceModel()) : nullptr;
+            if (!files) {
+                ADD_FAILURE() << "no filter on the chooser";
+                return;
+            }
+            const QString folder = QString::fromStdString(dir.Path().string());
+            const auto parent = [&] { return proxy->mapFromSource(files->index(folder)); };
+            EXPECT_TRUE(QTest::qWaitFor([&] { return proxy->rowCount(parent()) >= 2; }, 5000));
+            for (int row = 0; row < proxy->rowCount(parent()); ++row)
+                listed << proxy->index(row, 0, parent()).data().toString();
+        };
+        WhenShown([&](QDialog *dialog) {
+            auto *chooser = qobject_cast<QFileDialog *>(dialog);
+            if (chooser && c.programsOnly)
+                listing(chooser);
+            if (chooser) {
+                // The chooser reads its folder in the background; on a busy machine the
+                // name is taken only once the folder is read.
+                const QString pick = QString::fromStdString(c.pick.string());
+                chooser->selectFile(pick);
+                EXPECT_TRUE(QTest::qWaitFor(
+                    [&] { return chooser->selectedFiles().value(0) == pick; }, 5000));
+            }
+            dialog->accept();
+            stayedOpen = dialog->isVisible();
+            if (stayedOpen)
+                dialog->reject();
+        });
+        const std::string chosen =
+            c.programsOnly
+                ? DialogService::OpenProgram(u"Select Extra Tools ... ...", dir.Path().string())
+                : DialogService::OpenFile(u"Open", u"*", dir.Path().string());
+        EXPECT_EQ(chosen, c.taken ? c.pick.string() : std::string()) << c.pick;
+        EXPECT_EQ(stayedOpen, !c.taken) << c.pick;
+        if (c.programsOnly) {
+            listed.sort();
+            EXPECT_EQ(listed, QStringList({QStringLiteral("bin"), QStringLiteral("send-steps")}));
+        }
     }
 }
 

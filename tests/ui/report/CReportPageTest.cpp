@@ -14,8 +14,11 @@
 #include "ui/report/CCurveChart.h"
 #include "ui/report/CReportList.h"
 
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -169,6 +172,29 @@ TEST_F(PageFixture, OpensWithTheStoredModeAndItsColumns)
     const QString mile = QString::fromStdU16String(GetMessageText(0, 138));
     EXPECT_TRUE(List().model()->headerData(5, Qt::Horizontal).toString().contains(mile));
     EXPECT_EQ(List().GetColumnCount(), 7);
+}
+
+TEST_F(PageFixture, EveryColumnHeadingFitsInEveryLanguage)
+{
+    Open();
+    const QFontMetrics metrics(List().horizontalHeader()->font());
+    // The header draws its text inside a margin on both sides.
+    const int margins = 2 * List().style()->pixelMetric(QStyle::PM_HeaderMargin);
+    for (int language = 0; language < 6; ++language) {
+        Settings.Language = language;
+        for (int unit = 0; unit < 2; ++unit) {
+            Settings.UnitMode = unit;
+            page->SettingsChanged();
+            for (int column = 0; column < List().GetColumnCount(); ++column) {
+                const QString heading =
+                    List().model()->headerData(column, Qt::Horizontal).toString();
+                EXPECT_GE(List().columnWidth(column), metrics.horizontalAdvance(heading) + margins)
+                    << language << " " << heading.toStdString();
+            }
+            // The designed widths stay where the heading is short enough.
+            EXPECT_EQ(List().columnWidth(1), 170);
+        }
+    }
 }
 
 TEST_F(PageFixture, AModeOutsideTheGroupBuildsADayReportWithNoRadioChecked)

@@ -34,8 +34,8 @@ inline constexpr uint8_t RecordLastMark = 0x0F;
 inline constexpr int MaxDeviceRecords = 99;
 
 // The content of a <name>.pages file holding the hours in the given order. Hours beyond
-// what the pages hold (120) are left out. The page format keeps the year as a byte that
-// readers accept only from 1 to 23 (2001 to 2023).
+// what the pages hold (120) are left out. The page format keeps the year as a byte,
+// 1 to 99 (2001 to 2099).
 std::string BuildDevicePages(std::span<const HourSteps> hours);
 
 // The content of a <name>.records file: one record per half day (start hour 0 or 12)

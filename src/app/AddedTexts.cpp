@@ -1,0 +1,55 @@
+#include "app/AddedTexts.h"
+
+#include "state/SettingsValues.h"
+
+#include <array>
+
+namespace
+{
+
+constexpr int Languages = 6;
+
+// In language order: English, traditional Chinese, simplified Chinese, German, French,
+// Spanish.
+constexpr std::array<const char16_t *, Languages> ImplausibleProfileValue = {
+    u"Please check: this value is saved, but it lies outside what a person can have "
+    u"(above 0, at most %1).",
+    u"請檢查：此數值已儲存，但超出一般人可能的範圍（大於 0，最多 %1）。",
+    u"请检查：此数值已保存，但超出一般人可能的范围（大于 0，最多 %1）。",
+    u"Bitte prüfen: Der Wert ist gespeichert, liegt aber außerhalb dessen, was ein Mensch "
+    u"haben kann (über 0, höchstens %1).",
+    u"Veuillez vérifier : la valeur est enregistrée, mais elle sort de ce qu'une personne "
+    u"peut avoir (plus de 0, au plus %1).",
+    u"Compruébelo: el valor se ha guardado, pero está fuera de lo que puede tener una "
+    u"persona (más de 0, como máximo %1).",
+};
+
+constexpr std::array<const char16_t *, Languages> MonthFilesNotDeleted = {
+    u"Could not delete %1: its steps stay in the reports.",
+    u"無法刪除 %1：其中的步數仍會出現在報表中。",
+    u"无法删除 %1：其中的步数仍会出现在报表中。",
+    u"%1 konnte nicht gelöscht werden: die Schritte darin bleiben in den Berichten.",
+    u"Impossible de supprimer %1 : ses pas restent dans les rapports.",
+    u"No se pudo borrar %1: sus pasos siguen en los informes.",
+};
+
+} // namespace
+
+std::u16string GetAddedText(AddedText text)
+{
+    return GetAddedText(Settings.Language, text);
+}
+
+std::u16string GetAddedText(int language, AddedText text)
+{
+    if (language < 0 || language >= Languages)
+        language = 0;
+    const auto index = static_cast<std::size_t>(language);
+    switch (text) {
+    case AddedText::ImplausibleProfileValue:
+        return ImplausibleProfileValue[index];
+    case AddedText::MonthFilesNotDeleted:
+        return MonthFilesNotDeleted[index];
+    }
+    return {};
+}

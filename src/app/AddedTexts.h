@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+// Texts the program shows beyond the catalogue's 165 entries, in the same six
+// languages. The catalogue keeps the numbering its translation files carry; what was
+// added later lives here, under names. "%1" marks where the caller puts a value.
+enum class AddedText {
+    // Tool tip of a profile field whose stored value no person can have; %1 is the
+    // largest plausible value in the units shown ("300 cm").
+    ImplausibleProfileValue,
+    // Status line after a reset of the totals; %1 names the month files that stayed.
+    MonthFilesNotDeleted,
+};
+
+// The text in the program-wide language (Settings.Language).
+std::u16string GetAddedText(AddedText text);
+// The text in a language 0..5; any other number gives English.
+std::u16string GetAddedText(int language, AddedText text);

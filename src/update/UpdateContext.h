@@ -1,0 +1,37 @@
+#pragma once
+
+#include "updater/checks/UpdateKeys.h"
+
+#include <QList>
+#include <QSslCertificate>
+
+#include <chrono>
+#include <filesystem>
+
+// How the online update reaches the update server.
+struct UpdateNetworkOptions {
+    // A transfer that receives nothing for this long is given up.
+    std::chrono::milliseconds StallTimeout{30000};
+    // The proxies of the system (environment and desktop settings); false goes straight
+    // to the server.
+    bool SystemProxies = true;
+    // Certificate authorities trusted besides the system's (the tests' own).
+    QList<QSslCertificate> ExtraCaCertificates;
+};
+
+// Everything the update thread reads, copied when it starts, so that it never touches
+// a value the user-interface thread may change meanwhile.
+struct UpdateContext {
+    std::filesystem::path WorkFolder;   // "tmp/" and the download lie below it
+    std::filesystem::path SettingsPath; // UpdateURL is read here, [Update] written
+    std::filesystem::path ProgramPath;  // the running program's own file
+    int ForceUpgrade = 0;
+    int AutoConfirm = 0;
+    int Language = 0;
+    UpdatePublicKey PublicKey{}; // downloads must carry a signature made for this key
+    bool TestKey = false;        // the key is the source tree's test key
+    UpdateNetworkOptions Network;
+};
+
+// The context of the running program: its paths, settings and built-in key.
+UpdateContext ProgramUpdateContext();

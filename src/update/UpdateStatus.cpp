@@ -1,0 +1,34 @@
+#include "update/UpdateStatus.h"
+
+UpdateStatus::UpdateStatus(bool testKey, QObject *parent) : QObject(parent), m_testKey(testKey) {}
+
+QString UpdateStatus::TestKeyMark()
+{
+    return QStringLiteral(" [test key]");
+}
+
+void UpdateStatus::Show()
+{
+    emit BarShown(true);
+    emit TextDisplayChanged(true);
+}
+
+void UpdateStatus::SetText(const QString &text)
+{
+    emit TextChanged(m_testKey ? text + TestKeyMark() : text);
+}
+
+void UpdateStatus::SetTextDisplay(bool on)
+{
+    emit TextDisplayChanged(on);
+}
+
+void UpdateStatus::SetPosition(int position)
+{
+    emit PositionChanged(position);
+}
+
+void UpdateStatus::SetWaitCursor(bool on)
+{
+    emit WaitCursorChanged(on);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+// What the update thread shows on the main window's status bar. The thread only emits
+// these signals; the user-interface side connects them, queued, to the bar, so no
+// window is touched from the update thread.
+class UpdateStatus : public QObject
+{
+    Q_OBJECT
+public:
+    // A build that trusts the test key marks every text with TestKeyMark.
+    explicit UpdateStatus(bool testKey, QObject *parent = nullptr);
+
+    // Shows the bar with its text display on.
+    void Show();
+    void SetText(const QString &text);
+    void SetTextDisplay(bool on);
+    void SetPosition(int position);
+    void SetWaitCursor(bool on);
+
+    static QString TestKeyMark();
+
+signals:
+    void BarShown(bool shown);
+    void TextDisplayChanged(bool on);
+    void TextChanged(const QString &text);
+    void PositionChanged(int position);
+    void WaitCursorChanged(bool on);
+
+private:
+    bool m_testKey;
+};

@@ -1,0 +1,121 @@
+#include "updater/checks/ReadFileVersion.h"
+
+#include "updater/checks/ProgramNotes.h"
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace
+{
+
+constexpr std::string_view ElfMagic("\x7F"
+                                    "ELF",
+                                    4);
+constexpr uint32_t NoteSegment = 4; // PT_NOTE
+
+class Fields
+{
+public:
+    Fields(std::string_view bytes, bool bigEndian) : m_bytes(bytes), m_bigEndian(bigEndian) {}
+
+    // An unsigned number of `size` bytes at `offset`; false when it lies outside.
+    bool Read(uint64_t offset, unsigned size, uint64_t &value) const
+    {
+        if (offset > m_bytes.size() || m_bytes.size() - offset < size)
+            return false;
+        value = 0;
+        for (unsigned i = 0; i < size; ++i) {
+            const unsigned index = m_bigEndian ? i : size - 1 - i;
+            value = (value << 8) | static_cast<unsigned char>(m_bytes[offset + index]);
+        }
+        return true;
+    }
+
+    std::string_view Bytes() const { return m_bytes; }
+
+private:
+    std::string_view m_bytes;
+    bool m_bigEndian;
+};
+
+uint64_t RoundUp(uint64_t value, uint64_t alignment)
+{
+    return (value + alignment - 1) / alignment * alignment;
+}
+
+// Looks through the notes of one note segment.
+bool VersionInNotes(const Fields &f, uint64_t offset, uint64_t size, uint64_t alignment,
+                    uint32_t &ms, uint32_t &ls)
+{
+    const uint64_t end = offset + size;
+    uint64_t at = offset;
+    while (at + 12 <= end) {
+        uint64_t nameSize, descSize, type;
+        if (!f.Read(at, 4, nameSize) || !f.Read(at + 4, 4, descSize) || !f.Read(at + 8, 4, type))
+            return false;
+        const uint64_t name = at + 12;
+        const uint64_t desc = RoundUp(name + nameSize, alignment);
+        const uint64_t next = RoundUp(desc + descSize, alignment);
+        if (next > end || next <= at)
+            return false;
+        const std::string_view owner = f.Bytes().substr(name, nameSize);
+        // The owner name is stored with its terminating zero.
+        if (type == VersionNoteType && descSize == 8 && nameSize == ProgramNoteOwner.size() + 1 &&
+            owner.substr(0, ProgramNoteOwner.size()) == ProgramNoteOwner && owner.back() == '\0') {
+            uint64_t part[4];
+            for (unsigned i = 0; i < 4; ++i)
+                f.Read(desc + 2 * i, 2, part[i]);
+            ms = static_cast<uint32_t>(part[0] << 16 | part[1]);
+            ls = static_cast<uint32_t>(part[2] << 16 | part[3]);
+            return true;
+        }
+        at = next;
+    }
+    return false;
+}
+
+} // namespace
+
+bool FindFileVersion(std::string_view bytes, uint32_t &mostSignificant, uint32_t &leastSignificant)
+{
+    if (bytes.size() < 52 || bytes.substr(0, 4) != ElfMagic)
+        return false;
+    const unsigned char elfClass = static_cast<unsigned char>(bytes[4]);
+    const unsigned char encoding = static_cast<unsigned char>(bytes[5]);
+    if ((elfClass != 1 && elfClass != 2) || (encoding != 1 && encoding != 2))
+        return false;
+    const bool wide = elfClass == 2;
+    const Fields f(bytes, encoding == 2);
+    const unsigned word = wide ? 8 : 4;
+
+    uint64_t phoff, phentsize, phnum;
+    if (!f.Read(wide ? 32 : 28, word, phoff) || !f.Read(wide ? 54 : 42, 2, phentsize) ||
+        !f.Read(wide ? 56 : 44, 2, phnum) || phentsize < (wide ? 56u : 32u))
+        return false;
+    for (uint64_t i = 0; i < phnum; ++i) {
+        const uint64_t header = phoff + i * phentsize;
+        uint64_t type, offset, size, alignment;
+        if (!f.Read(header, 4, type) || !f.Read(header + (wide ? 8 : 4), word, offset) ||
+            !f.Read(header + (wide ? 32 : 16), word, size) ||
+            !f.Read(header + (wide ? 48 : 28), word, alignment))
+            return false;
+        if (type != NoteSegment || offset > bytes.size() || size > bytes.size() - offset)
+            continue;
+        // Note segments are aligned to 4 or 8 bytes; anything else is read as 4.
+        if (VersionInNotes(f, offset, size, alignment == 8 ? 8 : 4, mostSignificant,
+                           leastSignificant))
+            return true;
+    }
+    return false;
+}
+
+bool ReadFileVersion(const std::filesystem::path &file, uint32_t &mostSignificant,
+                     uint32_t &leastSignificant)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return false;
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return FindFileVersion(bytes, mostSignificant, leastSignificant);
+}

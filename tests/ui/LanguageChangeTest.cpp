@@ -1,0 +1,200 @@
+// Changing the language while the program runs: a choice on the user options page
+// renews the tab captions, the main window and every text of every page.
+#include "app/MessageCatalogue.h"
+#include "app/Msg.h"
+#include "app/ProfileFile.h"
+#include "app/ShellHooks.h"
+#include "app/WorkPaths.h"
+#include "state/DeviceState.h"
+#include "state/SettingsValues.h"
+#include "support/ProgramStateGuard.h"
+#include "support/TempDir.h"
+#include "ui/CBitmapPage.h"
+#include "ui/CCaptionPage.h"
+#include "ui/CMainDlg.h"
+#include "ui/CPageTabCtrl.h"
+#include "ui/MainWindowControls.h"
+#include "ui/controls/CColorLabel.h"
+#include "ui/report/CReportList.h"
+#include "ui/report/CReportPage.h"
+#include "ui/report/ReportListModel.h"
+#include "ui/report/ReportPageControls.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
+#include <QTabBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+QString Text(int language, int index)
+{
+    return QString::fromStdU16String(GetMessageText(language, index));
+}
+
+QSet<QString> CatalogueTexts(int language)
+{
+    QSet<QString> texts;
+    for (int index = 0; index < MessageCount; ++index)
+        texts.insert(Text(language, index).trimmed());
+    texts.remove(QString());
+    return texts;
+}
+
+// A control counts while it and everything up to its page are shown, whether or not
+// its page is the one on top.
+bool ShownOnItsPage(const QWidget *widget)
+{
+    for (; widget; widget = widget->parentWidget()) {
+        if (widget->isHidden())
+            return false;
+        if (qobject_cast<const CBitmapPage *>(widget))
+            return true;
+    }
+    return true;
+}
+
+// Everything a user reads or hears of a control.
+QStringList TextsOf(const QWidget *widget)
+{
+    QStringList texts{widget->accessibleName()};
+    if (const auto *label = qobject_cast<const QLabel *>(widget))
+        texts << label->text();
+    if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+        texts << button->text();
+    if (const auto *group = qobject_cast<const QGroupBox *>(widget))
+        texts << group->title();
+    if (const auto *tabs = qobject_cast<const QTabBar *>(widget)) {
+        for (int tab = 0; tab < tabs->count(); ++tab)
+            texts << tabs->tabText(tab);
+    }
+    return texts;
+}
+
+struct LanguageChange : ::testing::Test {
+    LanguageChange()
+    {
+        Settings = SettingsValues{};
+        Device = DeviceState{};
+        Paths = MakeWorkPaths(folder.Path());
+        ProfileFile profile(Paths.SettingsPath);
+        profile.WriteString("Personal", "Height", "175");
+        profile.WriteString("Personal", "Weight_g", "70000");
+        profile.WriteString("Personal", "StepSize", "70");
+    }
+    ~LanguageChange() override {}
+
+    // Shows the options page after a device was seen, so that all six languages are
+    // offered, and clicks the radio button of a language.
+    static void Choose(CMainDlg &window, int language)
+    {
+        Device.DeviceSeen = true;
+        TabHost(window).DataChanged();
+        TabHost(window).SelectPage(CPageTabCtrl::OptionPage);
+        QApplication::processEvents();
+        auto *radio = window.findChild<QAbstractButton *>(QString::number(1440 + language));
+        ASSERT_NE(radio, nullptr);
+        ASSERT_TRUE(radio->isVisible());
+        QTest::mouseClick(radio, Qt::LeftButton);
+    }
+
+    TempDir folder;
+    ProgramStateGuard guard;
+};
+
+TEST_F(LanguageChange, RenewsTabsWindowAndReportPage)
+{
+    CMainDlg window;
+    window.show();
+    auto *report = qobject_cast<CReportPage *>(TabHost(window).Page(CPageTabCtrl::ReportPage));
+    ASSERT_NE(report, nullptr);
+    const int tabCaptions[] = {23, 24, 25, 26, 59, 99};
+    // From English through every language and back.
+    for (int language : {3, 1, 4, 2, 5, 0}) {
+        Choose(window, language);
+        ASSERT_EQ(Settings.Language, language);
+        EXPECT_EQ(ProfileFile(Paths.SettingsPath).ReadInt("Advance", "Language", -1), language);
+
+        QTabBar *tabs = &TabBar(window);
+        for (int tab = 0; tab < CPageTabCtrl::PageCount; ++tab)
+            EXPECT_EQ(tabs->tabText(tab), Text(language, tabCaptions[tab])) << language;
+        EXPECT_EQ(
+            window.windowTitle(),
+            QStringLiteral("Q7 %1, Ver 1.012   2015/05/27").arg(Text(language, Msg::AppName)));
+        EXPECT_EQ(Label(window, CMainDlg::DeviceLabelId).text(), Text(language, Msg::NoDevice));
+
+        EXPECT_EQ(ReportModeButton(*report, 0).text(), Text(language, Msg::MonthReport));
+        EXPECT_EQ(ReportModeButton(*report, 2).text(), Text(language, Msg::DayReport));
+        EXPECT_EQ(ReportButton(*report, CReportPage::DeleteId).text(), Text(language, Msg::Delete));
+        EXPECT_EQ(
+            ReportList(*report).Model()->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(),
+            Text(language, Msg::Steps));
+        for (int page = 0; page < CPageTabCtrl::PageCount; ++page) {
+            if (auto *caption = qobject_cast<CCaptionPage *>(TabHost(window).Page(page))) {
+                EXPECT_EQ(caption->Caption(), Text(language, tabCaptions[page])) << page;
+            }
+        }
+    }
+}
+
+TEST_F(LanguageChange, LeavesNoTextOfTheLanguageBefore)
+{
+    const QSet<QString> english = CatalogueTexts(0);
+    CMainDlg window;
+    window.show();
+    for (int language = 1; language < LanguageCount; ++language) {
+        Choose(window, language);
+        ASSERT_EQ(Settings.Language, language);
+        const QSet<QString> current = CatalogueTexts(language);
+        // A text of the English catalogue that this language words differently must be
+        // gone from every control of every page and from the window.
+        QStringList left;
+        const auto widgets = window.findChildren<QWidget *>();
+        for (const QWidget *widget : widgets) {
+            if (!ShownOnItsPage(widget))
+                continue;
+            for (const QString &text : TextsOf(widget)) {
+                const QString trimmed = text.trimmed();
+                if (english.contains(trimmed) && !current.contains(trimmed))
+                    left << widget->objectName() + QLatin1Char(':') + trimmed;
+            }
+        }
+        EXPECT_TRUE(left.isEmpty())
+            << language << ": " << left.join(QStringLiteral(", ")).toStdString();
+        EXPECT_FALSE(english.contains(window.windowTitle().trimmed()));
+        Choose(window, 0);
+    }
+}
+
+TEST_F(LanguageChange, StoredLanguageAndDeviceVisibilityAtStart)
+{
+    // Device discovery's reset at start marks the device as seen; the window clears it
+    // again, so the languages offered after a device stay hidden until one comes.
+    Device.DeviceSeen = true;
+    {
+        CMainDlg window;
+        window.show();
+        TabHost(window).SelectPage(CPageTabCtrl::OptionPage);
+        QApplication::processEvents();
+        EXPECT_FALSE(Device.DeviceSeen);
+        for (int language = 0; language < LanguageCount; ++language) {
+            auto *radio = window.findChild<QWidget *>(QString::number(1440 + language));
+            ASSERT_NE(radio, nullptr);
+            EXPECT_EQ(radio->isVisible(), language < 3) << language;
+        }
+        Device.DeviceSeen = true; // a device came and went
+        TabHost(window).DataChanged();
+        for (int language = 0; language < LanguageCount; ++language)
+            EXPECT_TRUE(window.findChild<QWidget *>(QString::number(1440 + language))->isVisible());
+    }
+}
+
+} // namespace

@@ -1,0 +1,149 @@
+// The online update in the running main window: started by the window, reported on its
+// status bar, stopped at exit.
+#include "UpdateService.h"
+#include "app/ShellHooks.h"
+#include "app/WorkPaths.h"
+#include "state/SettingsValues.h"
+#include "support/ProgramStateGuard.h"
+#include "ui/CMainDlg.h"
+#include "ui/MainWindowControls.h"
+#include "ui/controls/CPercentBar.h"
+#include "update/UpdateFixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+
+namespace
+{
+
+// Proxy settings of the environment would send the loopback requests elsewhere.
+class NoProxyEnvironment
+{
+public:
+    NoProxyEnvironment()
+    {
+        for (const char *name : Names)
+            if (qEnvironmentVariableIsSet(name)) {
+                m_saved.emplace_back(name, qgetenv(name));
+                qunsetenv(name);
+            }
+    }
+    ~NoProxyEnvironment()
+    {
+        for (const auto &[name, value] : m_saved)
+            qputenv(name, value);
+    }
+
+private:
+    static constexpr const char *Names[] = {"http_proxy",  "HTTP_PROXY", "https_proxy",
+                                            "HTTPS_PROXY", "all_proxy",  "ALL_PROXY"};
+    std::vector<std::pair<const char *, QByteArray>> m_saved;
+};
+
+class MainWindowUpdate : public UpdateFixture
+{
+public:
+    void SetUp() override
+    {
+        UpdateFixture::SetUp();
+        if (!TestUpdateKey::BuildTrustsTestKey())
+            GTEST_SKIP() << "this build trusts another key than the test key";
+        Paths = MakeWorkPaths(work);
+        Settings = SettingsValues{};
+        InstallUpdateService();
+    }
+    void TearDown() override
+    {
+        StopUpdateService();
+        ShellHooks::Install(&ShellHooks::StartUpdate, nullptr);
+        UpdateFixture::TearDown();
+    }
+
+    static bool WaitUntil(const std::function<bool()> &done)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < 120000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return done();
+    }
+
+    ProgramStateGuard guard;
+    NoProxyEnvironment noProxies;
+};
+
+TEST_F(MainWindowUpdate, StatusBarShowsTheDownloadAndItsEnd)
+{
+    // The tests' own program carries no build stamp, so it is never older: the download
+    // is forced. The progress is measured against that program's length; the offer is a
+    // little longer and comes slowly, so the bar can be seen on its way.
+    const auto own = static_cast<std::size_t>(std::filesystem::file_size("/proc/self/exe"));
+    const std::string offered = Offer("Stridon_Q7.exe", LocalStamp + 1, own + own / 5);
+    ServedFile slow;
+    slow.Body = QByteArray::fromStdString(offered);
+    slow.PieceSize = static_cast<qint64>(own / 50);
+    slow.PieceDelayMs = 20;
+    server.Serve("Stridon_Q7.exe", slow);
+    dir.Write("work/Stridon2.INI", "[Advance]\nAutoUpgrade=1\nForceUpgrade=1\nAutoConfirm=1\n"
+                                   "UpdateURL=" +
+                                       server.Url("Stridon_Q7.exe").toStdString() + "\n");
+
+    CMainDlg window;
+    window.show();
+    CPercentBar *bar = &ProgressBar(window);
+    ASSERT_TRUE(WaitUntil([&] { return bar->Pos() > 0 && bar->Pos() < 99; }))
+        << bar->DisplayText().toStdString();
+    EXPECT_TRUE(bar->isVisible());
+    const QString out = QStringLiteral(STRIDON_BINARY_DIR "/screenshots");
+    QDir().mkpath(out);
+    window.grab().save(out + QStringLiteral("/main-update-downloading.png"));
+
+    ASSERT_TRUE(WaitUntil([&] { return bar->WindowText().startsWith("New Ver"); }))
+        << bar->DisplayText().toStdString();
+    EXPECT_TRUE(UpdateReady);
+    EXPECT_EQ(bar->Pos(), 100);
+    EXPECT_TRUE(bar->ShowText());
+    EXPECT_EQ(bar->WindowText(),
+              QStringLiteral("New Ver 1.13.0.7 (%1) [test key]").arg(offered.size()));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the wait cursor ended with the check";
+    window.grab().save(out + QStringLiteral("/main-update-ready.png"));
+    EXPECT_EQ(TempDir::Read(Download()), offered);
+}
+
+TEST_F(MainWindowUpdate, NotStartedWhenUpgradesAreOff)
+{
+    Offer("Stridon_Q7.exe", LocalStamp + 1);
+    dir.Write("work/Stridon2.INI", "[Advance]\nAutoUpgrade=0\nForceUpgrade=0\nUpdateURL=" +
+                                       server.Url("Stridon_Q7.exe").toStdString() + "\n");
+    CMainDlg window;
+    QCoreApplication::processEvents();
+    StopUpdateService();
+    EXPECT_TRUE(server.Requests().isEmpty());
+    EXPECT_FALSE(ProgressBar(window).isVisible());
+}
+
+TEST_F(MainWindowUpdate, ClosingTheProgramDuringADownloadLeavesNothing)
+{
+    CraftedProgram offered;
+    offered.Stamp = LocalStamp + 1;
+    offered.Size = 40000;
+    ServedFile stalled;
+    stalled.Body = QByteArray::fromStdString(offered.Bytes());
+    stalled.StallAfter = 20000;
+    server.Serve("Stridon_Q7.exe", stalled);
+    dir.Write("work/Stridon2.INI", "[Advance]\nAutoUpgrade=1\nForceUpgrade=1\nUpdateURL=" +
+                                       server.Url("Stridon_Q7.exe").toStdString() + "\n");
+    {
+        CMainDlg window;
+        ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(Partial()); }));
+    }
+    QElapsedTimer clock;
+    clock.start();
+    StopUpdateService();
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_FALSE(UpdateReady);
+    EXPECT_TRUE(NothingDownloaded());
+}
+
+} // namespace
