@@ -56,7 +56,6 @@ public:
     void TearDown() override
     {
         StopUpdateService();
-        ShellHooks::Install(&ShellHooks::StartUpdate, nullptr);
         UpdateFixture::TearDown();
     }
 

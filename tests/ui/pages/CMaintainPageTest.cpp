@@ -87,12 +87,6 @@ protected:
         if (Device.DeviceHandle != InvalidDeviceHandle)
             ScsiTransport::Current().CloseHandle(Device.DeviceHandle);
         layer.reset();
-        FileIo::ClearFaults();
-        Clock::Install(nullptr);
-        ShellHooks::Install(&ShellHooks::StatusLine, nullptr);
-        ShellHooks::Install(&ShellHooks::FactoryDialog, nullptr);
-        DialogService::Reset();
-        DialogService::SetUnattended(false);
     }
 
     DeviceSimulator &Simulator() { return static_cast<DeviceSimulator &>(layer->Commands()); }

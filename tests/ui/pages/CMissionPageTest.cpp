@@ -83,9 +83,6 @@ struct MissionPage : ::testing::Test {
     ~MissionPage() override
     {
         page.reset();
-        Clock::Install(nullptr);
-        DialogService::Reset();
-        FileIo::ClearFaults();
     }
 
     void Open()

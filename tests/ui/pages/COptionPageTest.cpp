@@ -46,9 +46,6 @@ struct OptionPage : ::testing::Test {
     ~OptionPage() override
     {
         page.reset();
-        ShellHooks::Install(&ShellHooks::SettingsChanged, nullptr);
-        ShellHooks::Install(&ShellHooks::WindowSettingsChanged, nullptr);
-        DialogService::Reset();
     }
 
     void StoreSettings(const std::string &content) { folder.Write("Stridon2.INI", content); }

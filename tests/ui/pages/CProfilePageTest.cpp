@@ -83,9 +83,6 @@ struct ProfilePage : ::testing::Test {
     ~ProfilePage() override
     {
         page.reset();
-        ShellHooks::Install(&ShellHooks::SettingsChanged, nullptr);
-        ShellHooks::Install(&ShellHooks::WindowSettingsChanged, nullptr);
-        FileIo::ClearFaults();
     }
 
     void Open()

@@ -92,9 +92,6 @@ struct TotalsPage : ::testing::Test {
     ~TotalsPage() override
     {
         page.reset();
-        ShellHooks::Install(&ShellHooks::StatusLine, nullptr);
-        FileIo::ClearFaults();
-        DialogService::Reset();
     }
 
     void Open()
