@@ -80,10 +80,7 @@ struct MissionPage : ::testing::Test {
         DialogService::SetUnattended(true);
         FileIo::ClearFaults();
     }
-    ~MissionPage() override
-    {
-        page.reset();
-    }
+    ~MissionPage() override { page.reset(); }
 
     void Open()
     {

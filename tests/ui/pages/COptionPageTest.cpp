@@ -43,10 +43,7 @@ struct OptionPage : ::testing::Test {
         ShellHooks::Install(&ShellHooks::SettingsChanged, [this] { ++pagesTold; });
         ShellHooks::Install(&ShellHooks::WindowSettingsChanged, [this] { ++windowTold; });
     }
-    ~OptionPage() override
-    {
-        page.reset();
-    }
+    ~OptionPage() override { page.reset(); }
 
     void StoreSettings(const std::string &content) { folder.Write("Stridon2.INI", content); }
     std::string StoredSettings() const { return TempDir::Read(Paths.SettingsPath); }

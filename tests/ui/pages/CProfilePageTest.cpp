@@ -80,10 +80,7 @@ struct ProfilePage : ::testing::Test {
         ShellHooks::Install(&ShellHooks::WindowSettingsChanged,
                             [this] { told.push_back("window"); });
     }
-    ~ProfilePage() override
-    {
-        page.reset();
-    }
+    ~ProfilePage() override { page.reset(); }
 
     void Open()
     {

@@ -89,10 +89,7 @@ struct TotalsPage : ::testing::Test {
         ShellHooks::Install(&ShellHooks::StatusLine,
                             [this](std::u16string_view text) { statusLine.emplace_back(text); });
     }
-    ~TotalsPage() override
-    {
-        page.reset();
-    }
+    ~TotalsPage() override { page.reset(); }
 
     void Open()
     {
