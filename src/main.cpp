@@ -1,6 +1,9 @@
 // Stridon 2: the desktop companion of the Q7 wrist pedometer.
+#include "app/ProfileFile.h"
 #include "app/StartUp.h"
 #include "app/WorkPaths.h"
+#include "archive/ArchiveTransaction.h"
+#include "archive/StepArchive.h"
 #include "state/AppConstants.h"
 #include "state/SettingsValues.h"
 #include "state/UpdateReady.h"
@@ -10,6 +13,7 @@
 #include "updater/HandOverToUpdater.h"
 #include "updater/checks/BuiltInUpdateKey.h"
 
+#include "FaultHooks.h"
 #include "MeasurementHooks.h"
 #include "ProgramServices.h"
 
@@ -44,6 +48,14 @@ int main(int argc, char **argv)
         return 1;
     }
     ProgramServices services;
+    InstallFaultHooks(services.Platform());
+    {
+        // What a change of the archive left unfinished when the program last ended is
+        // finished (or dropped) before anything reads the archive or the counters.
+        const StepArchive archive(Paths.WorkFolder);
+        ProfileFile settingsFile(Paths.SettingsPath);
+        ArchiveTransaction(archive, settingsFile).Recover();
+    }
 
     {
         // The main window runs modally; its end ends the program.

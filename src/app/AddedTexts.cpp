@@ -33,6 +33,18 @@ constexpr std::array<const char16_t *, Languages> MonthFilesNotDeleted = {
     u"No se pudo borrar %1: sus pasos siguen en los informes.",
 };
 
+constexpr std::array<const char16_t *, Languages> ArchiveNotWritten = {
+    u"Nothing collected, the device keeps its data: the archive could not be written (%1).",
+    u"未收集資料，裝置保留其資料：無法寫入資料檔（%1）。",
+    u"未收集数据，设备保留其数据：无法写入数据文件（%1）。",
+    u"Nichts übernommen, das Gerät behält seine Daten: das Archiv konnte nicht geschrieben "
+    u"werden (%1).",
+    u"Rien n'a été collecté, l'appareil garde ses données : l'archive n'a pas pu être "
+    u"écrite (%1).",
+    u"No se recogió nada, el dispositivo conserva sus datos: no se pudo escribir el archivo "
+    u"(%1).",
+};
+
 } // namespace
 
 std::u16string GetAddedText(AddedText text)
@@ -50,6 +62,8 @@ std::u16string GetAddedText(int language, AddedText text)
         return ImplausibleProfileValue[index];
     case AddedText::MonthFilesNotDeleted:
         return MonthFilesNotDeleted[index];
+    case AddedText::ArchiveNotWritten:
+        return ArchiveNotWritten[index];
     }
     return {};
 }

@@ -11,6 +11,9 @@ enum class AddedText {
     ImplausibleProfileValue,
     // Status line after a reset of the totals; %1 names the month files that stayed.
     MonthFilesNotDeleted,
+    // Status line after a collection whose data the archive could not take (the device
+    // keeps it); %1 is the reason ("No space left on device").
+    ArchiveNotWritten,
 };
 
 // The text in the program-wide language (Settings.Language).

@@ -214,13 +214,45 @@ FileResult ProfileFile::WriteInt(std::string_view section, std::string_view key,
     return WriteString(section, key, std::to_string(value));
 }
 
+namespace
+{
+
+// The update thread writes its keys beside the user-interface thread; one write at a
+// time, so that neither rewrites the file from a copy that misses the other's key.
+std::mutex &WriteTurn()
+{
+    static std::mutex writing;
+    return writing;
+}
+
+} // namespace
+
+FileResult
+ProfileFile::SettleWith(const std::filesystem::path &prepared,
+                        const std::function<Settle(const std::optional<std::string> &)> &decide,
+                        const std::function<std::string(std::string_view)> &rewrite)
+{
+    const std::lock_guard guard(WriteTurn());
+    std::string content;
+    if (const std::error_code error = ReadWhole(m_path, content))
+        return FileResult::Failed("read", m_path.string(), error);
+    std::error_code ec;
+    const bool exists = std::filesystem::exists(m_path, ec);
+    switch (decide(exists ? std::optional<std::string>(content) : std::nullopt)) {
+    case Settle::Keep:
+        return FileResult::Done();
+    case Settle::Replace:
+        return FileIo::Rename(prepared, m_path);
+    case Settle::Rewrite:
+        break;
+    }
+    return FileIo::WriteAtomic(m_path, rewrite(content));
+}
+
 FileResult ProfileFile::WriteString(std::string_view section, std::string_view key,
                                     std::string_view value)
 {
-    // The update thread writes its keys beside the user-interface thread; one write at a
-    // time, so that neither rewrites the file from a copy that misses the other's key.
-    static std::mutex writing;
-    const std::lock_guard guard(writing);
+    const std::lock_guard guard(WriteTurn());
     const std::string where = "[" + std::string(section) + "] " + std::string(key);
     std::string content;
     if (const std::error_code error = ReadWhole(m_path, content)) {

@@ -3,6 +3,8 @@
 #include "platform/FileResult.h"
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,6 +41,16 @@ public:
     // A failure is reported to the log with its reason.
     FileResult WriteString(std::string_view section, std::string_view key, std::string_view value);
     FileResult WriteInt(std::string_view section, std::string_view key, int value);
+
+    // Brings the file to a state that a change of several files prepared (the archive's
+    // journal), taking turns with WriteString so that no key written meanwhile is lost.
+    // `decide` sees what the file holds now (nothing: no file) and chooses to keep it,
+    // to put the whole file `prepared` (written beside it) in its place, or to write what
+    // `rewrite` makes of the present content.
+    enum class Settle { Keep, Replace, Rewrite };
+    FileResult SettleWith(const std::filesystem::path &prepared,
+                          const std::function<Settle(const std::optional<std::string> &)> &decide,
+                          const std::function<std::string(std::string_view)> &rewrite);
 
     // The same rules on file contents held in memory: the (unquoted, trimmed) value of
     // a key, and the contents after a write.

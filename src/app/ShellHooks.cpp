@@ -57,3 +57,8 @@ void StartUpdate()
 {
     Call(installed.StartUpdate);
 }
+
+void NotifyCollectionEnded()
+{
+    Call(installed.CollectionEnded);
+}

@@ -28,6 +28,8 @@ struct ShellHooks {
     std::function<void()> FactoryDialog;
     // Starts the update thread.
     std::function<void()> StartUpdate;
+    // A collection run has ended (the program's fault hooks count them).
+    std::function<void()> CollectionEnded;
 
     // The hooks in use.
     static const ShellHooks &Current();
@@ -51,3 +53,4 @@ void NotifyDataChanged();
 void NotifySettingsChanged();
 void NotifyWindowSettingsChanged();
 void StartUpdate();
+void NotifyCollectionEnded();

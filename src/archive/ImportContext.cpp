@@ -6,7 +6,6 @@
 #include "app/SettingsSchema.h"
 #include "platform/CoreLog.h"
 #include "platform/FileIo.h"
-#include "platform/ReadWholeFile.h"
 #include "state/SettingsValues.h"
 #include "state/SummaryMissions.h"
 
@@ -46,36 +45,57 @@ void AdvanceCounters(SummaryMissions &summary, const CounterDelta &delta)
     }
 }
 
+JournalCounters CountersOf(const SummaryMissions &summary)
+{
+    JournalCounters counters;
+    counters.TotalSteps = summary.TotalSteps;
+    counters.TotalPeriod = summary.TotalPeriod;
+    for (int i = 0; i < 2; ++i) {
+        counters.Missions[i].Status = summary.Missions[i].Status;
+        counters.Missions[i].CurSteps = summary.Missions[i].CurSteps;
+        counters.Missions[i].CurPeriodM = summary.Missions[i].CurPeriodM;
+    }
+    return counters;
+}
+
+void TakeCounters(SummaryMissions &summary, const JournalCounters &counters)
+{
+    summary.TotalSteps = counters.TotalSteps;
+    summary.TotalPeriod = counters.TotalPeriod;
+    for (int i = 0; i < 2; ++i) {
+        if (counters.Missions[i].Status == 0 || summary.Missions[i].Status == 0)
+            continue;
+        summary.Missions[i].CurSteps = counters.Missions[i].CurSteps;
+        summary.Missions[i].CurPeriodM = counters.Missions[i].CurPeriodM;
+    }
+}
+
+std::string RewriteCounters(std::string_view content, const JournalCounters &counters)
+{
+    std::string result = ProfileFile::Rewrite(content, Ini::Summary, Ini::TotalSteps,
+                                              Ini::FormatInt(counters.TotalSteps));
+    result = ProfileFile::Rewrite(result, Ini::Summary, Ini::TotalPeriod,
+                                  Ini::FormatInt(counters.TotalPeriod));
+    for (int i = 0; i < 2; ++i) {
+        const auto &mission = counters.Missions[i];
+        if (mission.Status == 0)
+            continue;
+        result = ProfileFile::Rewrite(result, Ini::Mission, Ini::MissionKey(i, Ini::CurSteps),
+                                      Ini::FormatInt(mission.CurSteps));
+        result = ProfileFile::Rewrite(result, Ini::Mission, Ini::MissionKey(i, Ini::CurPeriodM),
+                                      Ini::FormatInt(mission.CurPeriodM));
+    }
+    return result;
+}
+
 bool WriteCounters(ProfileFile &settingsFile, const SummaryMissions &summary)
 {
     // All counters in one replacement of the file, so that it never holds some of them
     // advanced and others not.
-    std::string content;
-    std::error_code ec;
-    if (std::filesystem::exists(settingsFile.Path(), ec)) {
-        const auto read = ReadWholeFile(settingsFile.Path());
-        if (!read) {
-            CoreLog::Report(LogArea::Settings,
-                            "counters not written: " + settingsFile.Path().string() +
-                                " cannot be read");
-            return false;
-        }
-        content = *read;
-    }
-    content = ProfileFile::Rewrite(content, Ini::Summary, Ini::TotalSteps,
-                                   Ini::FormatInt(summary.TotalSteps));
-    content = ProfileFile::Rewrite(content, Ini::Summary, Ini::TotalPeriod,
-                                   Ini::FormatInt(summary.TotalPeriod));
-    for (int i = 0; i < 2; ++i) {
-        const Mission &mission = summary.Missions[i];
-        if (mission.Status == 0)
-            continue;
-        content = ProfileFile::Rewrite(content, Ini::Mission, Ini::MissionKey(i, Ini::CurSteps),
-                                       Ini::FormatInt(mission.CurSteps));
-        content = ProfileFile::Rewrite(content, Ini::Mission, Ini::MissionKey(i, Ini::CurPeriodM),
-                                       Ini::FormatInt(mission.CurPeriodM));
-    }
-    const FileResult written = FileIo::WriteAtomic(settingsFile.Path(), content);
+    const JournalCounters counters = CountersOf(summary);
+    const FileResult written = settingsFile.SettleWith(
+        {}, [](const std::optional<std::string> &) { return ProfileFile::Settle::Rewrite; },
+        [&](std::string_view content) { return RewriteCounters(content, counters); });
     if (!written)
         CoreLog::Report(LogArea::Settings, "counters not written: " + written.What);
     return static_cast<bool>(written);

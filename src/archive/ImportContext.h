@@ -1,8 +1,11 @@
 #pragma once
 
+#include "archive/ArchiveJournal.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 class ProfileFile;
 class StepArchive;
@@ -28,6 +31,8 @@ struct ImportResult {
     int Files = 0;
     int Steps = 0;
     int Minutes = 0;
+    // Why the archive could not take the data (the device keeps it); empty when it could.
+    std::string ArchiveError = {};
     bool operator==(const ImportResult &) const = default;
 };
 
@@ -48,5 +53,11 @@ void AdvanceCounters(SummaryMissions &summary, const CounterDelta &delta);
 // Writes TotalSteps and TotalPeriod, and the counters of each running mission, to the
 // settings file. False when a write failed.
 bool WriteCounters(ProfileFile &settingsFile, const SummaryMissions &summary);
+// The same on the settings file's content in memory.
+std::string RewriteCounters(std::string_view content, const JournalCounters &counters);
+// The counters as the archive's journal keeps them, and back: the totals, and the
+// counters of the missions that run.
+JournalCounters CountersOf(const SummaryMissions &summary);
+void TakeCounters(SummaryMissions &summary, const JournalCounters &counters);
 // Shows catalogue text 79, "### Data Collection Error ###".
 void ShowCollectionError(const ImportContext &context);

@@ -1,10 +1,14 @@
 #include "archive/ImportDayFiles.h"
 
+#include "archive/ArchiveTransaction.h"
 #include "archive/DayFileFormat.h"
+#include "archive/FinishDeviceImport.h"
 #include "archive/ImportBinaryDayFile.h"
 #include "archive/ImportTextDayFile.h"
 #include "archive/MonthMerge.h"
+#include "archive/Sha256.h"
 #include "archive/StepArchive.h"
+#include "archive/TakenRecord.h"
 #include "platform/CoreLog.h"
 #include "platform/FileIo.h"
 #include "platform/ReadWholeFile.h"
@@ -44,111 +48,116 @@ void Report(const std::string &line)
 class DayFilePass
 {
 public:
-    explicit DayFilePass(ImportContext &context) : m_context(context), m_merge(context.Archive) {}
+    explicit DayFilePass(ImportContext &context, const TakenRecord &taken)
+        : m_context(context), m_merge(context.Archive), m_taken(taken)
+    {
+    }
 
-    void Run(const std::filesystem::path &root, const std::vector<std::string> &names,
-             DayFileMerger merger)
+    void Read(const std::filesystem::path &root, const std::vector<std::string> &names,
+              DayFileMerger merger)
     {
         for (const std::string &name : names) {
-            const auto date = BinaryDayFileDate(name);
-            const int month = date ? date->Year * 12 + date->Month : -1;
-            if (!m_batch.empty() && month != m_batchMonth)
-                Flush();
             const auto deviceFile = root / name;
             // The device file is read once; the copy and the merge both use what was read.
             const auto bytes = ReadWholeFile(deviceFile);
-            CounterDelta delta;
             if (!bytes) {
                 Report("day file not read: " + deviceFile.string());
                 ShowCollectionError(m_context);
+                continue;
+            }
+            TakenSource source{TakenSource::DayFile, bytes->size(), Sha256::Of(*bytes), name};
+            if (m_taken.Contains(source)) {
+                // An earlier collection took it and was cut short before it was deleted.
+                m_erase.push_back({deviceFile, {}, std::move(source), false});
                 continue;
             }
             if (const FileResult copied = WriteLocalCopy(m_context.Archive, name, *bytes);
                 !copied) {
                 Report("day file not copied: " + copied.What);
                 ShowCollectionError(m_context);
+                if (m_archiveError.empty())
+                    m_archiveError = copied.Error.message();
                 continue;
             }
+            CounterDelta delta;
             if (!merger(*bytes, name, m_merge, delta)) {
                 Report("day file not understood: " + deviceFile.string());
                 ShowCollectionError(m_context);
                 continue;
             }
-            m_batch.push_back({deviceFile, delta});
-            m_batchMonth = month;
+            m_erase.push_back({deviceFile, delta, std::move(source), true});
         }
-        Flush();
     }
 
-    // Writes what is still unsaved of the counters.
-    void Finish()
+    // Puts every file read into the archive in one change; once it is there, deletes
+    // the files from the device.
+    void Finish(ArchiveTransaction &transaction)
     {
-        if (m_countersUnsaved)
-            WriteCounters(m_context.SettingsFile, m_context.Summary);
+        if (m_erase.empty())
+            return;
+        SummaryMissions after = m_context.Summary;
+        ArchiveUpdate update;
+        bool anyNew = false;
+        for (const Pending &file : m_erase) {
+            update.Taken.push_back(file.Source);
+            if (!file.New)
+                continue;
+            AdvanceCounters(after, file.Delta);
+            anyNew = true;
+        }
+        if (anyNew) {
+            update.Months = m_merge.Months();
+            update.Counters = CountersOf(after);
+        }
+        const ArchiveTransaction::Outcome outcome = transaction.Commit(update);
+        if (outcome.Reached == ArchiveTransaction::Stage::NotCommitted) {
+            Report("day files kept on the device, the archive was not written: " +
+                   outcome.Failure.What);
+            m_archiveError = outcome.Failure.Error.message();
+            for (const Pending &file : m_erase) {
+                if (file.New)
+                    ShowCollectionError(m_context);
+            }
+            return;
+        }
+        // Committed: the counts are the archive's now, even if the recovery has to put
+        // the last files in place.
+        m_context.Summary = after;
+        for (const Pending &file : m_erase)
+            m_files += file.New ? 1 : 0;
+        if (outcome.Reached != ArchiveTransaction::Stage::Applied) {
+            Report("day files kept on the device until the archive is complete: " +
+                   outcome.Failure.What);
+            return;
+        }
+        for (const Pending &file : m_erase) {
+            if (const FileResult removed = FileIo::Remove(file.DeviceFile); !removed) {
+                // It stays known as taken: the next collection deletes it.
+                Report("day file left on the device: " + removed.What);
+                ShowCollectionError(m_context);
+            }
+        }
+        transaction.Finish();
     }
 
     int Files() const { return m_files; }
+    // Why nothing could be taken, when nothing was.
+    std::string ArchiveError() const { return m_files == 0 ? m_archiveError : std::string(); }
 
 private:
     struct Pending {
         std::filesystem::path DeviceFile;
         CounterDelta Delta;
+        TakenSource Source;
+        bool New = true; // false: taken by an earlier collection, only to be deleted
     };
-
-    void Flush()
-    {
-        if (m_batch.empty()) {
-            m_merge.Clear();
-            return;
-        }
-        if (!m_merge.Commit()) {
-            // Nothing of the batch reached the archive: the files stay on the device.
-            for (std::size_t i = 0; i < m_batch.size(); ++i)
-                ShowCollectionError(m_context);
-            m_batch.clear();
-            m_merge.Clear();
-            return;
-        }
-        std::vector<bool> keep(m_batch.size(), true);
-        bool allRemoved = true;
-        for (std::size_t i = 0; i < m_batch.size(); ++i) {
-            if (const FileResult removed = FileIo::Remove(m_batch[i].DeviceFile); !removed) {
-                Report("day file left on the device: " + removed.What);
-                keep[i] = false;
-                allRemoved = false;
-            }
-        }
-        if (!allRemoved) {
-            // A file left on the device would come again at the next collection, so its
-            // counts leave the archive again. When even that write fails, they stay in
-            // the archive and are counted.
-            for (std::size_t i = 0; i < m_batch.size(); ++i) {
-                if (!keep[i])
-                    ShowCollectionError(m_context);
-            }
-            if (!m_merge.KeepOnly(keep))
-                keep.assign(keep.size(), true);
-        }
-        bool advanced = false;
-        for (std::size_t i = 0; i < m_batch.size(); ++i) {
-            if (!keep[i])
-                continue;
-            AdvanceCounters(m_context.Summary, m_batch[i].Delta);
-            ++m_files;
-            advanced = true;
-        }
-        if (advanced)
-            m_countersUnsaved = !WriteCounters(m_context.SettingsFile, m_context.Summary);
-        m_batch.clear();
-        m_merge.Clear();
-    }
 
     ImportContext &m_context;
     MonthMerge m_merge;
-    std::vector<Pending> m_batch;
-    int m_batchMonth = 0;
+    const TakenRecord &m_taken;
+    std::vector<Pending> m_erase;
     int m_files = 0;
-    bool m_countersUnsaved = false;
+    std::string m_archiveError;
 };
 
 int GrowthOf(int after, int before)
@@ -180,15 +189,20 @@ ImportResult ImportDayFiles(const std::filesystem::path &driveRoot, ImportContex
     std::sort(textFiles.begin(), textFiles.end());
     std::sort(binaryFiles.begin(), binaryFiles.end());
 
+    if (ImportResult refused; !RecoverBeforeImport(context, refused))
+        return refused;
+    ArchiveTransaction transaction(context.Archive, context.SettingsFile);
     const int stepsBefore = context.Summary.TotalSteps;
     const int minutesBefore = context.Summary.TotalPeriod;
-    DayFilePass pass(context);
-    pass.Run(driveRoot, textFiles, &MergeTextDayFile);
-    pass.Run(driveRoot, binaryFiles, &MergeBinaryDayFile);
-    pass.Finish();
+    const TakenRecord taken = transaction.Taken();
+    DayFilePass pass(context, taken);
+    pass.Read(driveRoot, textFiles, &MergeTextDayFile);
+    pass.Read(driveRoot, binaryFiles, &MergeBinaryDayFile);
+    pass.Finish(transaction);
 
     ImportResult result;
     result.Files = pass.Files();
+    result.ArchiveError = pass.ArchiveError();
     result.Steps = GrowthOf(context.Summary.TotalSteps, stepsBefore);
     result.Minutes = GrowthOf(context.Summary.TotalPeriod, minutesBefore);
     return result;

@@ -4,6 +4,7 @@
 #include "archive/DeviceDataMerge.h"
 #include "archive/FinishDeviceImport.h"
 #include "archive/MonthMerge.h"
+#include "archive/Sha256.h"
 #include "platform/CoreLog.h"
 #include "platform/ScsiTransport.h"
 #include "state/SettingsValues.h"
@@ -20,29 +21,41 @@ constexpr int LastHighPage = 124;
 
 ImportResult ImportDevicePages(ScsiTransport &transport, int handle, ImportContext &context)
 {
+    if (ImportResult refused; !RecoverBeforeImport(context, refused))
+        return refused;
     MonthMerge merge(context.Archive);
     merge.BeginPart();
     CounterDelta delta;
+    // What was handed over, by which a transfer already taken is known again.
+    Sha256 hash;
+    uint64_t size = 0;
     const auto pump = [&context] {
         if (context.PumpMessages)
             context.PumpMessages();
     };
     // Reads pages first..last (every second one); the first invalid record ends it.
     // Returns the number of valid records.
+    bool broken = false;
     const auto readPages = [&](int first, int last) {
         int valid = 0;
         for (int page = first; page <= last; page += 2) {
             pump();
             DeviceBlock block{};
-            if (const int result = transport.ReadPage(handle, page, block); result != 0)
+            if (const int result = transport.ReadPage(handle, page, block); result != 0) {
                 CoreLog::Report(LogArea::Device, "page " + std::to_string(page) +
                                                      " not read: " + TransportResultText(result));
+                // Not the end of the data: what came over is not all the device holds.
+                broken = true;
+                return valid;
+            }
             for (int r = 0; r < DevicePageRecords; ++r) {
                 pump();
                 const auto record = ParsePageRecord(std::span<const uint8_t, DevicePageRecordSize>(
                     block.data() + r * DevicePageRecordSize, DevicePageRecordSize));
                 if (!record)
                     return valid;
+                hash.Update(block.data() + r * DevicePageRecordSize, DevicePageRecordSize);
+                size += DevicePageRecordSize;
                 MergePageRecord(*record, context.Settings.SlightMoving, merge, delta);
                 ++valid;
             }
@@ -50,7 +63,14 @@ ImportResult ImportDevicePages(ScsiTransport &transport, int handle, ImportConte
         return valid;
     };
     int valid = readPages(FirstPage, LastPage);
-    if (valid == 0)
+    if (valid == 0 && !broken)
         valid = readPages(FirstHighPage, LastHighPage);
-    return FinishDeviceImport(transport, handle, context, merge, delta, valid);
+    if (broken) {
+        // The device keeps all it holds for the next time; taking part of it now would
+        // count that part twice then.
+        ShowCollectionError(context);
+        return {};
+    }
+    const TakenSource source{TakenSource::DevicePages, size, hash.HexDigest(), "pages"};
+    return FinishDeviceImport(transport, handle, context, merge, delta, valid, source);
 }

@@ -4,6 +4,7 @@
 #include "archive/DeviceDataMerge.h"
 #include "archive/FinishDeviceImport.h"
 #include "archive/MonthMerge.h"
+#include "archive/Sha256.h"
 #include "platform/CoreLog.h"
 #include "platform/ScsiTransport.h"
 #include "state/SettingsValues.h"
@@ -17,22 +18,37 @@ constexpr int MaxRecords = 99;
 
 ImportResult ImportDeviceRecords(ScsiTransport &transport, int handle, ImportContext &context)
 {
+    if (ImportResult refused; !RecoverBeforeImport(context, refused))
+        return refused;
     MonthMerge merge(context.Archive);
     merge.BeginPart();
     CounterDelta delta;
+    // What was handed over, by which a transfer already taken is known again.
+    Sha256 hash;
+    const auto source = [&hash](int records) {
+        return TakenSource{TakenSource::DeviceRecords, uint64_t(records) * DeviceRecordSize,
+                           hash.HexDigest(), "records"};
+    };
     for (int n = 0; n < MaxRecords; ++n) {
         if (context.PumpMessages)
             context.PumpMessages();
         DeviceBlock block{};
-        if (const int result = transport.ReadRecord(handle, block); result != 0)
+        if (const int result = transport.ReadRecord(handle, block); result != 0) {
             CoreLog::Report(LogArea::Device, "record " + std::to_string(n + 1) +
                                                  " not read: " + TransportResultText(result));
+            // The device keeps all it holds for the next time; taking part of it now
+            // would count that part twice then.
+            ShowCollectionError(context);
+            return {};
+        }
         const auto record = ParseDeviceRecord(block);
         if (!record)
-            return FinishDeviceImport(transport, handle, context, merge, delta, n);
+            return FinishDeviceImport(transport, handle, context, merge, delta, n, source(n));
+        hash.Update(block.data(), block.size());
         MergeDeviceRecord(*record, context.Settings.SlightMoving, merge, delta);
         if (record->Last)
-            return FinishDeviceImport(transport, handle, context, merge, delta, n + 1);
+            return FinishDeviceImport(transport, handle, context, merge, delta, n + 1,
+                                      source(n + 1));
     }
     // 99 records and none was the last: the data is not complete. Nothing is kept, so
     // memory, settings file and archive still agree and the device still holds it all.

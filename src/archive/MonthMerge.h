@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive/ArchiveTransaction.h"
 #include "archive/MonthBuffer.h"
 
 #include <cstdint>
@@ -8,10 +9,10 @@
 class StepArchive;
 
 // Counts on their way into the archive. Each piece of incoming data (a day file, a
-// device transfer) is a part; its additions are kept in memory, on top of the month
-// files as they were on disk, until Commit writes every touched month. Nothing reaches
-// a month file before that, so a source can be given up without a trace, and once a
-// write fails the months already written are put back as they were.
+// device transfer) is a part; the months it touches are read once and its additions are
+// kept in memory, on top of the month files as they were on disk, until the whole
+// collection is handed to the archive's journal as one change. Nothing reaches a month
+// file before that, so a collection can be given up without a trace.
 class MonthMerge
 {
 public:
@@ -20,21 +21,15 @@ public:
     // Starts a new part; the following additions belong to it. Returns its number.
     int BeginPart();
     // Adds steps into a cell (saturating at 65535). The month is read on first touch and
-    // written by Commit even when only zeros were added.
-    // Days outside 1..31 or minutes outside 0..1439 are ignored.
+    // is part of the change even when only zeros were added, so the import creates its
+    // file. Days outside 1..31 or minutes outside 0..1439 are ignored.
     void Add(int year, int month, int day, int minute, int steps);
 
-    int Parts() const { return static_cast<int>(m_partStart.size()); }
+    int Parts() const { return m_parts; }
     bool Empty() const { return m_months.empty(); }
 
-    // Writes every touched month holding all parts. False when a write failed; the
-    // months written before it have then been written back as they were (as far as the
-    // disk allows).
-    bool Commit();
-    // After a Commit: rewrites the touched months so that they hold only the parts
-    // marked true. On failure, the months already rewritten go back to holding every
-    // part, and false is returned.
-    bool KeepOnly(const std::vector<bool> &keep);
+    // Every touched month with all parts added, in the order they were first touched.
+    std::vector<ArchiveUpdate::Month> Months() const;
     // Forgets all parts and months (the month files stay as they are).
     void Clear();
 
@@ -42,24 +37,9 @@ public:
     uint16_t Cell(int year, int month, int day, int minute) const;
 
 private:
-    struct Month {
-        int Year;
-        int Month;
-        MonthBuffer Before; // as on disk before the first part
-        MonthBuffer After;  // with every part added
-    };
-    struct CellAdd {
-        uint32_t MonthSlot : 8;
-        uint32_t Cell : 24; // (day - 1) * 1440 + minute
-        int32_t Steps;
-    };
-
     int Slot(int year, int month);
-    MonthBuffer Build(std::size_t slot, const std::vector<bool> &keep) const;
-    bool WriteAll(const std::vector<bool> &keep, const std::vector<bool> &fallback);
 
     const StepArchive &m_archive;
-    std::vector<Month> m_months;
-    std::vector<CellAdd> m_adds;
-    std::vector<std::size_t> m_partStart; // index in m_adds where each part begins
+    std::vector<ArchiveUpdate::Month> m_months;
+    int m_parts = 0;
 };

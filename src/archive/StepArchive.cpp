@@ -50,9 +50,8 @@ FileResult StepArchive::WriteMonth(int year, int month, const MonthBuffer &buffe
     return result;
 }
 
-ArchiveDeletion StepArchive::DeleteArchive() const
+std::vector<std::filesystem::path> StepArchive::MonthFiles() const
 {
-    // Collected first: removing entries while the folder is being listed may skip some.
     std::vector<std::filesystem::path> found;
     std::error_code ec;
     for (const auto &entry : std::filesystem::directory_iterator(Folder(), ec)) {
@@ -62,6 +61,13 @@ ArchiveDeletion StepArchive::DeleteArchive() const
             continue;
         found.push_back(entry.path());
     }
+    return found;
+}
+
+ArchiveDeletion StepArchive::DeleteArchive() const
+{
+    // Collected first: removing entries while the folder is being listed may skip some.
+    const std::vector<std::filesystem::path> found = MonthFiles();
     ArchiveDeletion result;
     for (const auto &path : found) {
         if (const FileResult removed = FileIo::Remove(path)) {

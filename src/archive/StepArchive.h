@@ -34,6 +34,8 @@ public:
     // links or other entries, not the local copies); a file that stays is reported to
     // the log with its reason.
     ArchiveDeletion DeleteArchive() const;
+    // The "Pasu*.BIN" regular files of the archive folder.
+    std::vector<std::filesystem::path> MonthFiles() const;
 
     // The next free local copy name "Stridon2/<name>-NNN", NNN the smallest of
     // 001..099 not yet taken; when all are taken, 099 again.

@@ -1,5 +1,6 @@
 #include "device/RunCollection.h"
 
+#include "app/AddedTexts.h"
 #include "app/DialogService.h"
 #include "app/MessageCatalogue.h"
 #include "app/Msg.h"
@@ -53,6 +54,16 @@ void EnsureMarkerFile(const std::filesystem::path &root, char drive)
         return;
     }
     WriteMarkerFile(root, drive, MarkerForm::Collection); // a failure is ignored
+}
+
+// The status line when the archive could not take what the device holds.
+std::u16string ArchiveNotWrittenText(int language, const std::string &reason)
+{
+    std::u16string text = GetAddedText(language, AddedText::ArchiveNotWritten);
+    const auto at = text.find(u"%1");
+    if (at != std::u16string::npos)
+        text.replace(at, 2, Widen(reason));
+    return text;
 }
 
 bool AskToCollect(char drive, int language)
@@ -125,6 +136,8 @@ void RunCollection(DeviceLink &link)
         // The report page forgets its build cache on this and rebuilds from the archive.
         NotifyDataChanged();
         SetStatusLine(WithDriveLetter(u" >>> Collecting %c: Complete <<<", drive));
+        if (!result.ArchiveError.empty())
+            SetStatusLine(ArchiveNotWrittenText(language, result.ArchiveError));
         PumpMessages();
 
         if (takenOver) {
@@ -169,6 +182,7 @@ void RunCollection(DeviceLink &link)
         link.Transport->CloseHandle(state.CollectingHandle);
     state.CollectingHandle = InvalidDeviceHandle;
     NotifyDataChanged();
+    NotifyCollectionEnded();
 
     // Devices that came during the run; when a notification is still being handled, it
     // takes care of them once its handlers are done.

@@ -1,6 +1,7 @@
 #include "platform/FileIo.h"
 
 #include "platform/ReadWholeFile.h"
+#include "platform/StepWatch.h"
 
 #include <atomic>
 #include <cerrno>
@@ -17,6 +18,9 @@ namespace
 std::atomic<int> okBeforeFailure{-1};
 std::atomic<bool> failForGood{false};
 std::atomic<int> operations{0};
+std::atomic<int> flushes{0};
+// -1: the disk has room. Otherwise the number of writes that still find room.
+std::atomic<int> writesBeforeFull{-1};
 
 // 0, or the errno of the failed write.
 int WriteAll(int fd, std::string_view bytes)
@@ -43,12 +47,19 @@ FileResult Failed(std::string_view step, const std::filesystem::path &path, int 
     return FileResult::Failed(step, path.string(), SystemError(error));
 }
 
-// What an injected failure reports.
+// What an injected failure reports: a full disk once it is full, else an input/output
+// error.
 FileResult Injected(std::string_view step, const std::filesystem::path &path)
 {
-    FileResult result = Failed(step, path, EIO);
+    FileResult result = Failed(step, path, writesBeforeFull == 0 ? ENOSPC : EIO);
     result.What += " (injected)";
     return result;
+}
+
+// Tells the step watcher what is about to happen.
+void Announce(std::string_view step, const std::filesystem::path &path)
+{
+    StepWatch::Step(std::string(step) + " " + path.string());
 }
 
 // The process's file creation mask, read once: reading it means setting it, which must
@@ -63,19 +74,29 @@ mode_t CreationMask()
     return mask;
 }
 
-void SyncFolder(const std::filesystem::path &folder)
+int SyncFolderNow(const std::filesystem::path &folder)
 {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    ++flushes;
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int error = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return error;
 }
 } // namespace
 
-bool FileIo::InjectedFailure()
+bool FileIo::InjectedFailure(bool writes)
 {
     ++operations;
+    if (writes) {
+        const int room = writesBeforeFull.load();
+        if (room == 0)
+            return true;
+        if (room > 0)
+            writesBeforeFull = room - 1;
+    }
     int left = okBeforeFailure.load();
     if (left < 0)
         return false;
@@ -94,11 +115,23 @@ void FileIo::FailAfter(int okCount, bool persistent)
     okBeforeFailure = okCount < 0 ? 0 : okCount;
 }
 
+void FileIo::DiskFullAfter(int okCount)
+{
+    writesBeforeFull = okCount < 0 ? 0 : okCount;
+}
+
 void FileIo::ClearFaults()
 {
     okBeforeFailure = -1;
     failForGood = false;
+    writesBeforeFull = -1;
     operations = 0;
+    flushes = 0;
+}
+
+int FileIo::FlushCount()
+{
+    return flushes;
 }
 
 int FileIo::OperationCount()
@@ -109,7 +142,8 @@ int FileIo::OperationCount()
 FileResult FileIo::WriteAtomic(const std::filesystem::path &path, std::string_view bytes,
                                bool executable)
 {
-    if (InjectedFailure())
+    Announce("write", path);
+    if (InjectedFailure(true))
         return Injected("write", path);
     const auto folder = path.parent_path();
     std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
@@ -123,6 +157,8 @@ FileResult FileIo::WriteAtomic(const std::filesystem::path &path, std::string_vi
         step = "write";
         error = WriteAll(fd, bytes);
     }
+    if (error == 0)
+        ++flushes;
     if (error == 0 && ::fsync(fd) != 0) {
         step = "flush";
         error = errno;
@@ -139,13 +175,14 @@ FileResult FileIo::WriteAtomic(const std::filesystem::path &path, std::string_vi
         ::unlink(pattern.c_str());
         return Failed(step, path, error);
     }
-    SyncFolder(folder);
+    SyncFolderNow(folder);
     return FileResult::Done();
 }
 
 FileResult FileIo::Append(const std::filesystem::path &path, std::string_view bytes)
 {
-    if (InjectedFailure())
+    Announce("append to", path);
+    if (InjectedFailure(true))
         return Injected("append to", path);
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
     if (fd < 0)
@@ -167,9 +204,59 @@ FileResult FileIo::Copy(const std::filesystem::path &from, const std::filesystem
 
 FileResult FileIo::Remove(const std::filesystem::path &path)
 {
+    Announce("remove", path);
     if (InjectedFailure())
         return Injected("remove", path);
     std::error_code ec;
     std::filesystem::remove(path, ec);
     return ec ? FileResult::Failed("remove", path.string(), ec) : FileResult::Done();
+}
+
+FileResult FileIo::WriteUnflushed(const std::filesystem::path &path, std::string_view bytes)
+{
+    Announce("write beside", path);
+    if (InjectedFailure(true))
+        return Injected("write", path);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return Failed("create", path, errno);
+    int error = WriteAll(fd, bytes);
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    return error == 0 ? FileResult::Done() : Failed("write", path, error);
+}
+
+FileResult FileIo::Rename(const std::filesystem::path &from, const std::filesystem::path &to)
+{
+    Announce("rename", from);
+    if (InjectedFailure())
+        return Injected("rename", from);
+    if (std::rename(from.c_str(), to.c_str()) != 0)
+        return Failed("rename", from, errno);
+    return FileResult::Done();
+}
+
+FileResult FileIo::SyncFileSystem(const std::filesystem::path &folder)
+{
+    Announce("flush the file system of", folder);
+    if (InjectedFailure())
+        return Injected("flush the file system of", folder);
+    ++flushes;
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return Failed("open", folder, errno);
+    // syncfs reports the write errors of the files it flushed (since Linux 5.8).
+    const int error = ::syncfs(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return error == 0 ? FileResult::Done() : Failed("flush the file system of", folder, error);
+}
+
+FileResult FileIo::SyncFolder(const std::filesystem::path &folder)
+{
+    Announce("flush", folder);
+    if (InjectedFailure())
+        return Injected("flush", folder);
+    const int error = SyncFolderNow(folder);
+    return error == 0 ? FileResult::Done() : Failed("flush", folder, error);
 }

@@ -24,13 +24,30 @@ public:
     // Deletes a file; a missing file counts as deleted.
     static FileResult Remove(const std::filesystem::path &path);
 
+    // The pieces of a change that spans several files (the archive's journal): a file
+    // written without a flush (created or truncated), a rename, and the flushes that
+    // make a whole group of such writes durable at once.
+    static FileResult WriteUnflushed(const std::filesystem::path &path, std::string_view bytes);
+    static FileResult Rename(const std::filesystem::path &from, const std::filesystem::path &to);
+    // Flushes everything written to the file system that holds the folder (syncfs): one
+    // flush for any number of files.
+    static FileResult SyncFileSystem(const std::filesystem::path &folder);
+    // Flushes a folder's entries: renames and deletes in it become durable.
+    static FileResult SyncFolder(const std::filesystem::path &folder);
+
+    // Number of flushes (file, folder or file system) since the last ClearFaults().
+    static int FlushCount();
+
     // Test seam: the next `okCount` operations succeed, then operations fail; with
     // `persistent` false only one fails and the following succeed again.
     static void FailAfter(int okCount, bool persistent = false);
+    // Test seam for a full disk: the next `okCount` writes succeed, then every write fails
+    // with "No space left on device"; renames, deletes and flushes still work.
+    static void DiskFullAfter(int okCount);
     static void ClearFaults();
     // Number of write operations attempted since the last ClearFaults().
     static int OperationCount();
 
 private:
-    static bool InjectedFailure();
+    static bool InjectedFailure(bool writes = false);
 };

@@ -1,10 +1,12 @@
 #include "platform/ScsiTransport.h"
 
 #include "platform/Clock.h"
+#include "platform/StepWatch.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 
@@ -85,6 +87,9 @@ int ScsiTransport::Send(int handle, const ScsiCdb &cdb, ScsiDirection direction,
     }
     request.SenseInfoLength = SenseAreaLength;
     request.ScsiStatus = 0;
+    char what[48];
+    std::snprintf(what, sizeof what, "device command %02X %02X", cdb[0], cdb[1]);
+    StepWatch::Step(what);
     const int error = Execute(handle, request);
     if (error != 0)
         return error;

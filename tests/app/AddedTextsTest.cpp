@@ -8,7 +8,8 @@ namespace
 
 TEST(AddedTexts, EveryTextExistsInEveryLanguageWithItsPlaceForAValue)
 {
-    for (AddedText text : {AddedText::ImplausibleProfileValue, AddedText::MonthFilesNotDeleted}) {
+    for (AddedText text : {AddedText::ImplausibleProfileValue, AddedText::MonthFilesNotDeleted,
+                           AddedText::ArchiveNotWritten}) {
         for (int language = 0; language < 6; ++language) {
             const std::u16string shown = GetAddedText(language, text);
             EXPECT_NE(shown.find(u"%1"), std::u16string::npos) << language;

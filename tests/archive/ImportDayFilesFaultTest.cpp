@@ -1,5 +1,10 @@
-// Every write of a day-file pass made to fail in turn: no step may be lost.
+// Every write of a day-file pass made to fail in turn, the journal's own writes, renames
+// and flushes included, once or for good: no step may be lost or counted twice.
 #include "archive/ImportDayFiles.h"
+
+#include "archive/ArchiveTransaction.h"
+#include "archive/Sha256.h"
+#include "archive/TakenRecord.h"
 
 #include "ImportFixture.h"
 
@@ -96,63 +101,54 @@ protected:
         return held;
     }
 
+    // What the archive holds once the journal of an interrupted change was rolled
+    // forward or dropped, as the next start or collection does.
+    void Recover()
+    {
+        ArchiveTransaction transaction(archive, settingsFile);
+        ASSERT_TRUE(RecoverArchive(transaction, summary));
+        EXPECT_FALSE(std::filesystem::exists(transaction.JournalPath()));
+    }
+
     void CheckConsistent(bool persistent, int n)
     {
         SCOPED_TRACE("failing after " + std::to_string(n) +
                      (persistent ? " operations, for good" : " operations, once"));
+        Recover();
+        const TakenRecord taken = ArchiveTransaction(archive, settingsFile).Taken();
         const auto files = DayFiles();
         const std::vector<Held> held = InArchive();
-        int steps = 0, minutes = 0, goneSteps = 0, goneMinutes = 0;
+        int steps = 0, minutes = 0;
         bool anyLeft = false;
         for (std::size_t i = 0; i < files.size(); ++i) {
             const bool onDevice = std::filesystem::exists(drive / files[i].name);
             const bool in = held[i] == Held::In;
-            anyLeft = anyLeft || onDevice;
+            const bool known = taken.Contains({TakenSource::DayFile, files[i].bytes.size(),
+                                               Sha256::Of(files[i].bytes), files[i].name});
+            anyLeft = anyLeft || (onDevice && !in);
             // Nothing lost: a file gone from the device is wholly in the archive.
             EXPECT_TRUE(onDevice || in) << files[i].name << " lost";
-            if (!persistent) {
-                // A single failure is always undone: each file in exactly one place.
-                EXPECT_NE(held[i], Held::Partly) << files[i].name;
-                EXPECT_NE(onDevice, in) << files[i].name << " on the device and archived";
-            }
+            // All or nothing: no file is partly in the archive.
+            EXPECT_NE(held[i], Held::Partly) << files[i].name;
+            // A file both on the device and in the archive is known as taken, so the
+            // next collection deletes it instead of counting it again; one that is not
+            // in the archive is not known.
+            if (onDevice)
+                EXPECT_EQ(in, known) << files[i].name;
             if (in) {
                 steps += files[i].steps;
                 minutes += files[i].minutes;
             }
-            if (in && !onDevice) {
-                goneSteps += files[i].steps;
-                goneMinutes += files[i].minutes;
-            }
-        }
-        if (persistent) {
-            // When the disk refuses even the writes that undo a merge, a file may stay
-            // both on the device and in the archive; the counters then lie between
-            // what left the device and what the archive holds.
-            EXPECT_GE(summary.TotalSteps, goneSteps);
-            EXPECT_LE(summary.TotalSteps, steps);
-            EXPECT_GE(summary.TotalPeriod, goneMinutes);
-            EXPECT_LE(summary.TotalPeriod, minutes);
-            steps = summary.TotalSteps;
-            minutes = summary.TotalPeriod;
         }
         // The counters in memory hold exactly what the archive holds.
         EXPECT_EQ(summary.TotalSteps, steps);
         EXPECT_EQ(summary.TotalPeriod, minutes);
         EXPECT_EQ(summary.Missions[0].CurSteps, steps);
         EXPECT_EQ(summary.Missions[0].CurPeriodM, minutes);
-        // The settings file always reads; after a single failure it agrees with memory.
-        const int savedSteps = settingsFile.ReadInt("Summary", "TotalSteps", 0);
-        const int savedMinutes = settingsFile.ReadInt("Summary", "TotalPeriod", 0);
-        const int savedMission = settingsFile.ReadInt("Mission", "A_CurSteps", 0);
-        if (persistent) {
-            EXPECT_LE(savedSteps, steps);
-            EXPECT_LE(savedMinutes, minutes);
-            EXPECT_LE(savedMission, steps);
-        } else {
-            EXPECT_EQ(savedSteps, steps);
-            EXPECT_EQ(savedMinutes, minutes);
-            EXPECT_EQ(savedMission, steps);
-        }
+        // And so does the settings file.
+        EXPECT_EQ(settingsFile.ReadInt("Summary", "TotalSteps", 0), steps);
+        EXPECT_EQ(settingsFile.ReadInt("Summary", "TotalPeriod", 0), minutes);
+        EXPECT_EQ(settingsFile.ReadInt("Mission", "A_CurSteps", 0), steps);
         if (anyLeft) {
             EXPECT_FALSE(messages.empty()) << "a file left on the device was not reported";
         }
@@ -188,11 +184,12 @@ TEST_F(DayFileFaults, EveryFailedWriteKeepsEveryStep)
             FileIo::FailAfter(n, persistent);
             const ImportResult result = ImportDayFiles(drive, context);
             FileIo::ClearFaults();
+            if (result.ArchiveError.empty())
+                EXPECT_EQ(result.Steps, summary.TotalSteps);
+            else
+                EXPECT_EQ(result.Steps, 0);
             CheckConsistent(persistent, n);
-            EXPECT_EQ(result.Steps, summary.TotalSteps);
 
-            if (persistent)
-                continue;
             // The next collection takes what was left: every day exactly once.
             ImportDayFiles(drive, context);
             const std::vector<Held> held = InArchive();

@@ -211,16 +211,33 @@ TEST_F(DayFileImport, NoMissionRunningWritesOnlyTheTotals)
     EXPECT_EQ(TempDir::Read(work / "Stridon2.INI"), "[Summary]\nTotalSteps=5\nTotalPeriod=1\n");
 }
 
-TEST_F(DayFileImport, SameDayTwiceDoublesAndCopiesAreNumbered)
+TEST_F(DayFileImport, SameDayTwiceAddsAndCopiesAreNumbered)
 {
     ImportContext context = Context();
-    for (int i = 0; i < 2; ++i) {
-        OnDrive("20150527.txt", "10:00~10:00 5\n");
-        ImportDayFiles(drive, context);
-    }
+    OnDrive("20150527.txt", "10:00~10:00 5\n");
+    ImportDayFiles(drive, context);
+    // The device wrote the day's file anew: its counts add to what the day holds.
+    OnDrive("20150527.txt", "10:00~10:00 5\n11:00~11:00 1\n");
+    ImportDayFiles(drive, context);
     EXPECT_EQ(Cell(2015, 5, 27, 600), 10);
+    EXPECT_EQ(Cell(2015, 5, 27, 660), 1);
     EXPECT_TRUE(std::filesystem::exists(work / "Stridon2" / "20150527.txt-001"));
     EXPECT_TRUE(std::filesystem::exists(work / "Stridon2" / "20150527.txt-002"));
+}
+
+TEST_F(DayFileImport, AFileTakenBeforeIsDeletedNotCountedAgain)
+{
+    ImportContext context = Context();
+    OnDrive("20150527.txt", "10:00~10:00 5\n");
+    ASSERT_EQ(ImportDayFiles(drive, context).Files, 1);
+    // The same file again, as a collection cut short before its delete leaves it.
+    OnDrive("20150527.txt", "10:00~10:00 5\n");
+    EXPECT_EQ(ImportDayFiles(drive, context), (ImportResult{}));
+    EXPECT_FALSE(std::filesystem::exists(drive / "20150527.txt"));
+    EXPECT_EQ(Cell(2015, 5, 27, 600), 5);
+    EXPECT_EQ(summary.TotalSteps, 5);
+    EXPECT_FALSE(std::filesystem::exists(work / "Stridon2" / "20150527.txt-002"));
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(DayFileImport, HundredthCopyOverwrites099)
@@ -242,7 +259,9 @@ TEST_F(DayFileImport, CopyThatCannotBeWrittenKeepsTheFile)
     dir.Write("work/Stridon2", "a file where the copy folder belongs");
     OnDrive("20150527.txt", "10:00~10:00 5\n");
     ImportContext context = Context();
-    EXPECT_EQ(ImportDayFiles(drive, context), (ImportResult{}));
+    ImportResult expected;
+    expected.ArchiveError = "Not a directory";
+    EXPECT_EQ(ImportDayFiles(drive, context), expected);
     EXPECT_TRUE(std::filesystem::exists(drive / "20150527.txt"));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], CollectionError);
@@ -265,10 +284,29 @@ TEST_F(DayFileImport, FilesOfOneMonthAreWrittenTogether)
     ImportContext context = Context();
     FileIo::ClearFaults();
     EXPECT_EQ(ImportDayFiles(drive, context).Files, 6);
-    // 6 copies, 2 month writes, 6 deletions, 2 writes of the counters.
-    EXPECT_EQ(FileIo::OperationCount(), 6 + 2 + 6 + 2);
+    // 6 copies; 2 months, the settings, the record and the journal written beside; the
+    // flush, the journal's rename and its folder's flush; 4 renames into place and a
+    // flush; 6 deletions; the journal removed and its folder flushed.
+    EXPECT_EQ(FileIo::OperationCount(), 6 + 5 + 3 + 4 + 1 + 6 + 2);
+    EXPECT_EQ(FileIo::FlushCount(), 4);
     for (int day = 1; day <= 5; ++day)
         EXPECT_EQ(Cell(2015, 5, day, day), day);
+}
+
+TEST_F(DayFileImport, AYearCostsTheSameFlushesAsADay)
+{
+    for (int month = 1; month <= 12; ++month) {
+        for (int day = 1; day <= 28; day += 9) {
+            char name[16];
+            std::snprintf(name, sizeof name, "2015%02d%02d.PSO", month, day);
+            OnDrive(name, BinaryDay({{day, month}}));
+        }
+    }
+    ImportContext context = Context();
+    FileIo::ClearFaults();
+    EXPECT_EQ(ImportDayFiles(drive, context).Files, 48);
+    EXPECT_EQ(FileIo::FlushCount(), 4);
+    EXPECT_EQ(Cell(2015, 12, 28, 28), 12);
 }
 
 TEST_F(DayFileImport, ImportTextDayFileFailsOnAMissingCopy)

@@ -252,8 +252,11 @@ TEST_F(DeviceImport, FailedMonthWriteKeepsTheDataOnTheDevice)
     const std::string before = Memory(".pages");
     ImportContext context = Context();
     FileIo::FailAfter(0);
-    EXPECT_EQ(ImportDevicePages(sim, handle, context), (ImportResult{}));
+    const ImportResult failed = ImportDevicePages(sim, handle, context);
     FileIo::ClearFaults();
+    EXPECT_EQ(failed.Steps, 0);
+    EXPECT_EQ(failed.Minutes, 0);
+    EXPECT_EQ(failed.ArchiveError, "Input/output error");
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], u"### Data Collection Error ###");
     EXPECT_EQ(Commands(SimCommand::EndTransfer), 0);
@@ -338,9 +341,11 @@ TEST_F(DeviceImport, FailedSecondMonthPutsTheFirstBack)
     ASSERT_TRUE(archive.WriteMonth(2015, 4, april));
     SetRecords({RecordBytes(15, 4, 30, 20, 5, true)});
     ImportContext context = Context();
-    FileIo::FailAfter(1); // April is written, May fails
-    EXPECT_EQ(ImportDeviceRecords(sim, handle, context), (ImportResult{}));
+    FileIo::FailAfter(1); // April is prepared, May fails
+    const ImportResult failed = ImportDeviceRecords(sim, handle, context);
     FileIo::ClearFaults();
+    EXPECT_EQ(failed.Steps, 0);
+    EXPECT_FALSE(failed.ArchiveError.empty());
     EXPECT_EQ(Cell(2015, 4, 30, 0), 123);
     EXPECT_EQ(Cell(2015, 4, 30, 23 * 60), 0) << "April went back to what it held";
     EXPECT_FALSE(std::filesystem::exists(archive.MonthPath(2015, 5)));

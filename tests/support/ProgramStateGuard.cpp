@@ -18,7 +18,7 @@ ProgramStateGuard::ProgramStateGuard()
       m_unattended(DialogService::Unattended()), m_clock(Clock::Installed()),
       m_transport(ScsiTransport::Installed()), m_volumes(Volumes::Installed()),
       m_disks(DiskInterfaces::Installed()), m_desktop(Desktop::Installed()),
-      m_log(CoreLog::Installed())
+      m_log(CoreLog::Installed()), m_steps(StepWatch::Installed())
 {
     DialogService::Reset();
     FileIo::ClearFaults();
@@ -45,5 +45,6 @@ ProgramStateGuard::~ProgramStateGuard()
     DiskInterfaces::Install(m_disks);
     Desktop::Install(m_desktop);
     CoreLog::Install(m_log);
+    StepWatch::Install(m_steps);
     FileIo::ClearFaults();
 }

@@ -4,6 +4,7 @@
 #include "app/ShellHooks.h"
 #include "app/WorkPaths.h"
 #include "platform/CoreLog.h"
+#include "platform/StepWatch.h"
 #include "state/DeviceSettingsRecord.h"
 #include "state/DeviceState.h"
 #include "state/SelectedDate.h"
@@ -49,4 +50,5 @@ private:
     DiskInterfaces *m_disks;
     Desktop *m_desktop;
     std::function<void(LogArea, const std::string &)> m_log;
+    StepWatch::Watcher m_steps;
 };

@@ -8,9 +8,9 @@
 #include "app/SettingsSchema.h"
 #include "app/ShellHooks.h"
 #include "app/WorkPaths.h"
+#include "archive/ArchiveTransaction.h"
 #include "archive/StepArchive.h"
 #include "archive/TotalsTexts.h"
-#include "platform/FileIo.h"
 #include "state/SettingsValues.h"
 #include "state/SummaryMissions.h"
 #include "ui/CPageTabCtrl.h"
@@ -132,24 +132,33 @@ void CTotalsPage::Reset()
         if (answer != Answer::Yes)
             return;
     }
+    // Counters, fetch log and month files go as one change of the archive: a reset cut
+    // short is finished at the next start, so totals and archive never disagree.
+    const StepArchive archive(Paths.WorkFolder);
+    ProfileFile settings(Paths.SettingsPath);
+    ArchiveTransaction transaction(archive, settings);
+    ArchiveUpdate reset;
+    reset.What = ArchiveJournal::Change::Reset;
+    if (!RecoverArchive(transaction, Summary) ||
+        transaction.Commit(reset).Reached == ArchiveTransaction::Stage::NotCommitted) {
+        Refresh();
+        return; // nothing was changed; the log says why
+    }
+    transaction.Finish();
     Summary.TotalSteps = 0;
     Summary.TotalPeriod = 0;
     Refresh();
-    ProfileFile settings(Paths.SettingsPath);
-    settings.WriteString(Ini::Summary, Ini::TotalSteps, Ini::FormatInt(0));
-    settings.WriteString(Ini::Summary, Ini::TotalPeriod, Ini::FormatInt(0));
 
     if (auto *host = qobject_cast<CPageTabCtrl *>(parentWidget())) {
         if (auto *report = qobject_cast<CReportPage *>(host->Page(CPageTabCtrl::ReportPage)))
             report->ForgetBuild();
     }
-    FileIo::Remove(Paths.FetchLogPath);
 
     // A month file that stays would show in the reports again while the totals read 0.
-    const ArchiveDeletion deletion = StepArchive(Paths.WorkFolder).DeleteArchive();
-    if (!deletion.Failed.empty()) {
+    const std::vector<std::filesystem::path> stayed = archive.MonthFiles();
+    if (!stayed.empty()) {
         QStringList names;
-        for (const auto &path : deletion.Failed)
+        for (const auto &path : stayed)
             names << QString::fromStdString(path.filename().string());
         SetStatusLine(FromU16(GetAddedText(AddedText::MonthFilesNotDeleted))
                           .arg(names.join(QStringLiteral(", ")))

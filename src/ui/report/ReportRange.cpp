@@ -1,7 +1,10 @@
 #include "ui/report/ReportRange.h"
 
+#include "app/ProfileFile.h"
 #include "app/WorkPaths.h"
+#include "archive/ClearArchiveRanges.h"
 #include "archive/StepArchive.h"
+#include "state/SummaryMissions.h"
 
 #include <cstdio>
 #include <string>
@@ -37,9 +40,8 @@ std::optional<ReportRange> ParseReportRange(int mode, std::u16string_view text)
 
 bool DeleteReportRange(const StepArchive &archive, const ReportRange &range)
 {
-    MonthBuffer buffer;
-    if (!archive.ReadMonth(range.Year, range.Month, buffer))
-        return false;
-    buffer.ClearRange(range.Day, range.FirstMinute, range.LastMinute);
-    return static_cast<bool>(archive.WriteMonth(range.Year, range.Month, buffer));
+    ProfileFile settingsFile(MakeWorkPaths(archive.Folder().parent_path()).SettingsPath);
+    return ClearArchiveRanges(
+        archive, settingsFile, Summary,
+        {{range.Year, range.Month, range.Day, range.FirstMinute, range.LastMinute}});
 }

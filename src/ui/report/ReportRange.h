@@ -19,6 +19,8 @@ struct ReportRange {
 // not name a real month, a day 1..31 and times of that day in order gives nothing.
 std::optional<ReportRange> ParseReportRange(int mode, std::u16string_view text);
 
-// Clears the range in its month file, replacing the file atomically. False when the
-// month has no readable file or the write failed; the file is then unchanged.
+// Clears the range in its month file, through the archive's journal (the settings file
+// beside the archive's folder, the program-wide counters for what recovery finishes).
+// False when the month has no readable file or the write failed; the file is then
+// unchanged.
 bool DeleteReportRange(const StepArchive &archive, const ReportRange &range);

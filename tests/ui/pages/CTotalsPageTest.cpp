@@ -248,8 +248,9 @@ TEST_F(TotalsPage, AMonthFileThatStaysIsReportedOnTheStatusLine)
     Settings.AutoConfirm = 1;
     WriteArchive();
     Open();
-    // The two settings writes and the fetch log go; both month files stay.
-    FileIo::FailAfter(3, true);
+    // The journal is written, flushed and put in place, the counters and the fetch log
+    // go; both month files stay.
+    FileIo::FailAfter(6, true);
     QTest::mouseClick(ResetButton(), Qt::LeftButton);
     FileIo::ClearFaults();
     EXPECT_EQ(SettingsFile(), ClearedFile);
