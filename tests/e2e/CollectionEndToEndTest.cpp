@@ -1,9 +1,11 @@
 // The road from plug-in to archive, with the real main window (offscreen) on a
 // simulator folder: plug notifications, discovery, the collection run, the imports, the
 // fetch log, the marker file and the settings read, as the program runs them.
+#include "app/AddedTexts.h"
 #include "app/DialogService.h"
 #include "app/MessageCatalogue.h"
 #include "app/Msg.h"
+#include "app/ProfileFile.h"
 #include "app/ShellHooks.h"
 #include "app/WorkPaths.h"
 #include "archive/AppendFetchLog.h"
@@ -546,15 +548,78 @@ TEST_F(CollectionRoad, DeviceVanishingMidTransferLosesNothing)
     Firmware().InjectFault(fault);
     ASSERT_TRUE(PlugIn(device));
 
-    // What came over is in the archive and counted once; the device still holds all.
-    const MonthBuffer october = Month(2026, 10);
-    EXPECT_EQ(october.Cell(1, 8 * 60 + 4), 20);
-    EXPECT_EQ(october.Cell(2, 8 * 60 + 4), 20);
-    EXPECT_EQ(october.Cell(3, 8 * 60 + 4), 0);
-    EXPECT_EQ(Summary.TotalSteps, 200);
+    // A transfer cut short is not taken: the device still holds all of it, so taking
+    // what came over would count it twice when it is plugged in again.
+    EXPECT_FALSE(fs::exists(StepArchive(work.Path()).MonthPath(2026, 10)));
+    EXPECT_EQ(Summary.TotalSteps, 0);
     EXPECT_EQ(TempDir::Read(sim / "devices/q7e.records"), memory);
     EXPECT_EQ(Device.CollectingDrive, 0);
     EXPECT_FALSE(Device.CollectionActive);
+    EXPECT_FALSE(Requests(DialogKind::Message).empty()); // text 79
+
+    // Plugged in again, everything comes over, once.
+    Firmware().ClearFaults();
+    fs::remove_all(sim / "drives/E");
+    Notice();
+    ASSERT_TRUE(PlugIn(device));
+    const MonthBuffer october = Month(2026, 10);
+    for (int day = 1; day <= 4; ++day)
+        EXPECT_EQ(october.Cell(day, 8 * 60 + 4), 20) << day;
+    EXPECT_EQ(Summary.TotalSteps, 400);
+    EXPECT_EQ(TempDir::Read(sim / "devices/q7e.records"), "");
+}
+
+TEST_F(CollectionRoad, AFullDiskLeavesTheArchiveAsItWasAndSaysSo)
+{
+    // Every write after the n-th fails, for every n of a whole collection.
+    const auto plugFileDevice = [this] {
+        for (int day = 1; day <= 3; ++day)
+            sim.Write("drives/E/2015052" + std::to_string(day) + ".txt", TextDay);
+        sim.Write("drives/E/20150601.PSO", BinaryDay());
+        Notice();
+    };
+    Options("AutoConfirm=1\n");
+    Open();
+    FileIo::ClearFaults();
+    plugFileDevice();
+    ASSERT_EQ(Summary.TotalSteps, 3 * 107 + 305);
+    const int writes = FileIo::OperationCount();
+    int full = 0;
+    for (int n = 0; n < writes; ++n) {
+        SCOPED_TRACE("disk full after " + std::to_string(n) + " writes");
+        window.reset();
+        layer.reset();
+        fs::remove_all(work.Path());
+        fs::remove_all(sim.Path());
+        fs::create_directories(work.Path());
+        Summary = SummaryMissions();
+        Device = DeviceState();
+        Options("AutoConfirm=1\n");
+        Open();
+        FileIo::DiskFullAfter(n);
+        plugFileDevice();
+        FileIo::ClearFaults();
+        if (Summary.TotalSteps != 0)
+            continue; // the disk filled only after the collection was safely in the archive
+        // The archive and the counters are as before; the device keeps every day file.
+        EXPECT_FALSE(fs::exists(work / "Data/Pasu201505.BIN"));
+        EXPECT_FALSE(fs::exists(work / "Data/Pasu201506.BIN"));
+        EXPECT_FALSE(fs::exists(work / "Stridon2.journal"));
+        EXPECT_EQ(ProfileFile(Paths.SettingsPath).ReadInt("Summary", "TotalSteps", 0), 0);
+        EXPECT_EQ(ProfileFile(Paths.SettingsPath).ReadInt("Summary", "TotalPeriod", 0), 0);
+        EXPECT_TRUE(fs::exists(sim / "drives/E/20150521.txt"));
+        EXPECT_TRUE(fs::exists(sim / "drives/E/20150601.PSO"));
+        std::u16string said = GetAddedText(0, AddedText::ArchiveNotWritten);
+        said.replace(said.find(u"%1"), 2, u"No space left on device");
+        EXPECT_EQ(StatusText(), said);
+        std::error_code ec;
+        for (const auto &entry : fs::directory_iterator(work.Path() / "Data", ec))
+            EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << entry.path();
+        ++full;
+    }
+    // It filled before the collection was in the archive at each of its nine writes: the
+    // four local copies, and the two months, settings, record and journal beside them.
+    EXPECT_GE(full, 9);
 }
 
 TEST_F(CollectionRoad, SecondDeviceDuringAQuestionIsCollectedAfterTheFirst)
