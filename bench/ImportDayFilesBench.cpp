@@ -1,6 +1,8 @@
-// A year of day files (365 binary and 365 text files of 20 periods each) imported from a
-// drive folder into an empty archive, against copying the same files into a local
-// folder, in the same run and on the same file system.
+// A year of day files (365 binary and 365 text files of 20 periods each, 12 months)
+// imported from a drive folder into an empty archive, against copying the same files into
+// a local folder and flushing them (cp + sync of the target), in the same run and on the
+// same file system. The import's goal is at most 3 times the copy and flush; its count
+// of flushes is reported beside it.
 #include "app/ProfileFile.h"
 #include "archive/ImportDayFiles.h"
 #include "archive/StepArchive.h"
@@ -16,6 +18,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -79,6 +82,17 @@ fs::path BenchFolder()
     return folder;
 }
 
+// Where the device's day files lie: range(0) 0 on the same disk as the archive (their
+// deletion then costs that disk's time), 1 in memory (/dev/shm), as a device of its own
+// whose deletes do not load the archive's disk.
+fs::path DriveFolder(const benchmark::State &state)
+{
+    std::error_code ec;
+    if (state.range(0) == 1 && fs::is_directory("/dev/shm", ec))
+        return "/dev/shm/stridon-bench-drive";
+    return BenchFolder() / "drive";
+}
+
 void FillDrive(const fs::path &drive)
 {
     fs::remove_all(drive);
@@ -91,18 +105,20 @@ void FillDrive(const fs::path &drive)
 
 void ImportYear(benchmark::State &state)
 {
-    const fs::path drive = BenchFolder() / "drive";
+    const fs::path drive = DriveFolder(state);
     const fs::path work = BenchFolder() / "work";
     for (auto _ : state) {
         state.PauseTiming();
         FillDrive(drive);
         fs::remove_all(work);
         fs::create_directories(work);
+        ::sync();
         StepArchive archive(work);
         ProfileFile settingsFile(work / "Stridon2.INI");
         SummaryMissions summary;
         SettingsValues settings;
         ImportContext context{archive, settingsFile, summary, settings};
+        FileIo::ClearFaults();
         state.ResumeTiming();
         const ImportResult result = ImportDayFiles(drive, context);
         if (result.Files != 730)
@@ -110,22 +126,35 @@ void ImportYear(benchmark::State &state)
         benchmark::DoNotOptimize(result);
     }
     state.counters["files"] = 730;
+    state.counters["flushes"] = FileIo::FlushCount();
 }
 
 // The same files copied one by one with copy, from a fresh drive into an empty folder.
-template <typename CopyFile> void CopyYear(benchmark::State &state, CopyFile copy)
+template <typename CopyFile>
+void CopyYear(benchmark::State &state, CopyFile copy, bool syncAfter = false)
 {
-    const fs::path drive = BenchFolder() / "drive";
+    const fs::path drive = DriveFolder(state);
     const fs::path local = BenchFolder() / "copies";
     for (auto _ : state) {
         state.PauseTiming();
         FillDrive(drive);
         fs::remove_all(local);
         fs::create_directories(local);
+        // What the drive's files left unwritten is not the copy's cost.
+        ::sync();
         state.ResumeTiming();
         for (const DayFile &file : YearOfDayFiles())
             copy(drive / file.name, local / file.name);
+        if (syncAfter)
+            FileIo::SyncFileSystem(local);
     }
+}
+
+// cp + sync: copied by the standard library, then the target's file system flushed once.
+void CopyYearThenSync(benchmark::State &state)
+{
+    CopyYear(
+        state, [](const fs::path &from, const fs::path &to) { fs::copy_file(from, to); }, true);
 }
 
 // Copied the way the import makes its local copies (flushed to disk).
@@ -140,9 +169,15 @@ void CopyYearPlain(benchmark::State &state)
     CopyYear(state, [](const fs::path &from, const fs::path &to) { fs::copy_file(from, to); });
 }
 
-BENCHMARK(ImportYear)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(CopyYearFileIo)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(CopyYearPlain)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(ImportYear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(CopyYearThenSync)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseRealTime();
+BENCHMARK(CopyYearFileIo)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(CopyYearPlain)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 } // namespace
 
@@ -153,5 +188,6 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
     std::error_code ec;
     fs::remove_all(BenchFolder(), ec);
+    fs::remove_all("/dev/shm/stridon-bench-drive", ec);
     return 0;
 }

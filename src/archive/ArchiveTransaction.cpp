@@ -81,7 +81,8 @@ FileResult ArchiveTransaction::Flush()
 {
     FileResult flushed = FileIo::SyncFileSystem(m_work);
     // The archive folder may lie on a file system of its own.
-    struct stat work{}, data{};
+    struct stat work {
+    }, data{};
     if (flushed && ::stat(m_work.c_str(), &work) == 0 &&
         ::stat(m_archive.Folder().c_str(), &data) == 0 && work.st_dev != data.st_dev)
         flushed = FileIo::SyncFileSystem(m_archive.Folder());
@@ -160,7 +161,7 @@ ArchiveTransaction::Outcome ArchiveTransaction::Commit(const ArchiveUpdate &upda
         return giveUp(std::move(flushed));
     }
 
-    if (FileResult applied = Apply(journal); !applied)
+    if (FileResult applied = Apply(journal, true); !applied)
         return {Stage::Committed, std::move(applied)};
     if (FileResult flushed = Flush(); !flushed)
         return {Stage::Committed, std::move(flushed)};
@@ -169,11 +170,11 @@ ArchiveTransaction::Outcome ArchiveTransaction::Commit(const ArchiveUpdate &upda
 
 FileResult ArchiveTransaction::Finish()
 {
-    FileResult removed = FileIo::Remove(JournalPath());
-    // Made durable at once: a journal that came back after a power cut would be rolled
-    // forward over later changes.
-    if (removed)
-        removed = FileIo::SyncFolder(m_work);
+    // Not flushed: every later durable change of the archive or the settings flushes
+    // the working folder first, so a journal that comes back after a power cut only ever
+    // comes back over the state it leads to, and rolling it forward again changes
+    // nothing.
+    const FileResult removed = FileIo::Remove(JournalPath());
     if (!removed)
         Report("journal not removed: " + removed.What);
     return removed;
@@ -214,7 +215,7 @@ ArchiveRecovery ArchiveTransaction::Recover()
     recovery.Counters = journal->Counters;
     if (journal->What == ArchiveJournal::Change::Reset)
         recovery.Counters = JournalCounters{};
-    FileResult done = Apply(*journal);
+    FileResult done = Apply(*journal, false);
     if (done)
         done = Flush();
     if (!done) {
@@ -229,11 +230,11 @@ ArchiveRecovery ArchiveTransaction::Recover()
     return recovery;
 }
 
-FileResult ArchiveTransaction::Apply(const ArchiveJournal &journal)
+FileResult ArchiveTransaction::Apply(const ArchiveJournal &journal, bool justPrepared)
 {
     if (journal.What == ArchiveJournal::Change::Reset)
         return ApplyReset();
-    if (FileResult done = ApplyMonths(journal); !done)
+    if (FileResult done = ApplyMonths(journal, justPrepared); !done)
         return done;
     if (!journal.SettingsAfter.empty()) {
         if (FileResult done = ApplySettings(journal); !done)
@@ -244,11 +245,17 @@ FileResult ArchiveTransaction::Apply(const ArchiveJournal &journal)
     return FileResult::Done();
 }
 
-FileResult ArchiveTransaction::ApplyMonths(const ArchiveJournal &journal)
+FileResult ArchiveTransaction::ApplyMonths(const ArchiveJournal &journal, bool justPrepared)
 {
     for (const ArchiveJournal::Month &month : journal.Months) {
         const fs::path path = m_archive.MonthPath(month.Year, month.MonthNumber);
         const fs::path waiting = Beside(path);
+        if (justPrepared) {
+            // Written and flushed a moment ago by this change.
+            if (FileResult renamed = FileIo::Rename(waiting, path); !renamed)
+                return renamed;
+            continue;
+        }
         if (HashOfFile(path) == month.Hash) {
             // Already in place.
             if (Exists(waiting))

@@ -78,8 +78,10 @@ public:
     std::filesystem::path TakenPath() const;
 
 private:
-    FileResult Apply(const ArchiveJournal &journal);
-    FileResult ApplyMonths(const ArchiveJournal &journal);
+    // Puts what the journal names in place. `justPrepared`: the files beside were
+    // written by this process a moment ago, so they need no checking.
+    FileResult Apply(const ArchiveJournal &journal, bool justPrepared);
+    FileResult ApplyMonths(const ArchiveJournal &journal, bool justPrepared);
     FileResult ApplySettings(const ArchiveJournal &journal);
     FileResult ApplyTaken(const ArchiveJournal &journal);
     FileResult ApplyReset();

@@ -93,6 +93,6 @@ void TakenRecord::AddCollection(const std::vector<TakenSource> &sources)
         return entry.Collection + KeptCollections <= collection;
     });
     if (m_entries.size() > MaxEntries)
-        m_entries.erase(m_entries.begin(),
-                        m_entries.begin() + static_cast<std::ptrdiff_t>(m_entries.size() - MaxEntries));
+        m_entries.erase(m_entries.begin(), m_entries.begin() + static_cast<std::ptrdiff_t>(
+                                                                   m_entries.size() - MaxEntries));
 }

@@ -286,9 +286,9 @@ TEST_F(DayFileImport, FilesOfOneMonthAreWrittenTogether)
     EXPECT_EQ(ImportDayFiles(drive, context).Files, 6);
     // 6 copies; 2 months, the settings, the record and the journal written beside; the
     // flush, the journal's rename and its folder's flush; 4 renames into place and a
-    // flush; 6 deletions; the journal removed and its folder flushed.
-    EXPECT_EQ(FileIo::OperationCount(), 6 + 5 + 3 + 4 + 1 + 6 + 2);
-    EXPECT_EQ(FileIo::FlushCount(), 4);
+    // flush; 6 deletions; the journal removed.
+    EXPECT_EQ(FileIo::OperationCount(), 6 + 5 + 3 + 4 + 1 + 6 + 1);
+    EXPECT_EQ(FileIo::FlushCount(), 3);
     for (int day = 1; day <= 5; ++day)
         EXPECT_EQ(Cell(2015, 5, day, day), day);
 }
@@ -305,7 +305,7 @@ TEST_F(DayFileImport, AYearCostsTheSameFlushesAsADay)
     ImportContext context = Context();
     FileIo::ClearFaults();
     EXPECT_EQ(ImportDayFiles(drive, context).Files, 48);
-    EXPECT_EQ(FileIo::FlushCount(), 4);
+    EXPECT_EQ(FileIo::FlushCount(), 3);
     EXPECT_EQ(Cell(2015, 12, 28, 28), 12);
 }
 
