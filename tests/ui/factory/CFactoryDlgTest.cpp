@@ -494,6 +494,8 @@ TEST_F(FactoryDialog, ShiftCtrlOnTimeSetOpensTheRealDialog)
     EXPECT_EQ(CFactoryDlg::Active(), nullptr);
     EXPECT_FALSE(Device.FactoryModeActive);
     EXPECT_EQ(Device.CurrentDrive, 0);
+    EXPECT_EQ(Label(window, CMainDlg::DeviceLabelId).text().toStdString(),
+              Text(Msg::NoDevice).toStdString());
 }
 
 TEST_F(FactoryDialog, Screenshots)
