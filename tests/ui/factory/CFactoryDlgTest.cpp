@@ -32,6 +32,7 @@
 #include "ui/controls/CSegmentLabel.h"
 #include "ui/pages/CMaintainPage.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -423,6 +424,15 @@ TEST_F(FactoryDialog, TextsFollowTheLanguage)
         EXPECT_EQ(dialog->windowTitle(), Text(Msg::FactoryMode));
         EXPECT_TRUE(Status().text().endsWith(
             QString::fromStdU16String(GetAddedText(language, AddedText::FactoryWarning))));
+        // Every control shown is named for assistive technology, a button by its text.
+        for (QWidget *control : dialog->findChildren<QWidget *>()) {
+            if (!control->isVisible())
+                continue;
+            EXPECT_FALSE(control->accessibleName().trimmed().isEmpty())
+                << control->metaObject()->className() << " " << control->objectName().toStdString();
+            if (auto *button = qobject_cast<QAbstractButton *>(control))
+                EXPECT_EQ(button->accessibleName(), button->text());
+        }
         Plug('F');
         dialog->OnDeviceChange();
         Settings.Language = (language + 1) % 6;
