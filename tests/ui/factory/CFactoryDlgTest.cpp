@@ -430,8 +430,9 @@ TEST_F(FactoryDialog, TextsFollowTheLanguage)
                 continue;
             EXPECT_FALSE(control->accessibleName().trimmed().isEmpty())
                 << control->metaObject()->className() << " " << control->objectName().toStdString();
-            if (auto *button = qobject_cast<QAbstractButton *>(control))
+            if (auto *button = qobject_cast<QAbstractButton *>(control)) {
                 EXPECT_EQ(button->accessibleName(), button->text());
+            }
         }
         Plug('F');
         dialog->OnDeviceChange();
