@@ -4,7 +4,6 @@
 #include "app/ReadStartupSettings.h"
 #include "state/SettingsValues.h"
 #include "ui/CBitmapPage.h"
-#include "ui/CCaptionPage.h"
 #include "ui/CatalogueText.h"
 #include "ui/pages/CMaintainPage.h"
 #include "ui/pages/CMissionPage.h"
