@@ -71,8 +71,8 @@ void InstallFaultHooks(PlatformLayer &platform)
     state->PullAt = Number("STRIDON_PULL_AT_STEP");
     state->Simulator = qEnvironmentVariable("STRIDON_SIMULATOR").toStdString();
     if (const QString log = qEnvironmentVariable("STRIDON_STEP_LOG"); !log.isEmpty())
-        state->LogFd = ::open(log.toLocal8Bit().constData(),
-                              O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        state->LogFd =
+            ::open(log.toLocal8Bit().constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (state->StopAt > 0 || state->PullAt > 0 || state->LogFd >= 0) {
         StepWatch::Install([state](int number, std::string_view what) {
             if (state->LogFd >= 0) {

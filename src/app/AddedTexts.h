@@ -11,6 +11,8 @@ enum class AddedText {
     ImplausibleProfileValue,
     // Status line after a reset of the totals; %1 names the month files that stayed.
     MonthFilesNotDeleted,
+    // Below the waiting text of the factory set-up: what it will do to every disk.
+    FactoryWarning,
     // Status line after a collection whose data the archive could not take (the device
     // keeps it); %1 is the reason ("No space left on device").
     ArchiveNotWritten,

@@ -29,6 +29,7 @@
 #include "ui/controls/CMonthCalendar.h"
 #include "ui/controls/CPercentBar.h"
 #include "ui/dialogs/CDialogPresenter.h"
+#include "ui/factory/CFactoryDlg.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -62,6 +63,7 @@ CMainDlg::CMainDlg(QWidget *parent, CPageTabCtrl::PageFactory pages)
     hooks.DataChanged = [this] { m_tabHost->DataChanged(); };
     hooks.SettingsChanged = [this] { m_tabHost->SettingsChanged(); };
     hooks.WindowSettingsChanged = [this] { SettingsChanged(); };
+    hooks.FactoryDialog = [this] { RunFactoryDialog(); };
     ShellHooks::Install(std::move(hooks));
 
     SetBackground(206);
@@ -148,6 +150,7 @@ CMainDlg::~CMainDlg()
     hooks.DataChanged = nullptr;
     hooks.SettingsChanged = nullptr;
     hooks.WindowSettingsChanged = nullptr;
+    hooks.FactoryDialog = nullptr;
     ShellHooks::Install(std::move(hooks));
     DialogService::Install(nullptr);
     if (s_open == this)
@@ -221,6 +224,20 @@ void CMainDlg::RenewTitle()
             QStringLiteral("%1 %2 (%3:)")
                 .arg(model, CatalogueText(Msg::AppName), QChar::fromLatin1(Device.CurrentDrive));
     m_deviceLabel->ShowText(label);
+    m_deviceLabel->setAccessibleName(label);
+    RenewPictureButton();
+}
+
+void CMainDlg::RenewPictureButton()
+{
+    // The picture shows the device; it is named after it in every language. Only where
+    // it opens the home page is it a button the keyboard reaches.
+    const bool opensHomePage = Settings.Language == 1 || Settings.Language == 2;
+    m_pictureButton->setAccessibleName(QStringLiteral("%1 %2").arg(
+        QString::fromLatin1(ModelCode), CatalogueText(Msg::AppName).trimmed()));
+    m_pictureButton->setAccessibleDescription(opensHomePage ? QString::fromLatin1(HomePageAddress)
+                                                            : QString());
+    m_pictureButton->setFocusPolicy(opensHomePage ? Qt::TabFocus : Qt::NoFocus);
 }
 
 void CMainDlg::PumpMessages()
@@ -253,7 +270,19 @@ void CMainDlg::OnTimer(int id)
 
 void CMainDlg::OnDeviceChange(const HotplugEvent &change)
 {
+    // While the factory set-up is open, it alone acts on device changes.
+    if (Device.FactoryModeActive) {
+        if (CFactoryDlg *factory = CFactoryDlg::Active())
+            factory->OnDeviceChange(change);
+        return;
+    }
     ::OnDeviceChange(ProgramDeviceLink(), change);
+}
+
+void CMainDlg::RunFactoryDialog()
+{
+    CFactoryDlg dialog(this);
+    dialog.exec();
 }
 
 void CMainDlg::WatchDevices(Hotplug &changes)

@@ -98,8 +98,8 @@ std::vector<HourSteps> DeviceHours(int count)
     });
     hours.erase(std::unique(hours.begin(), hours.end(),
                             [](const HourSteps &a, const HourSteps &b) {
-                                return a.Year == b.Year && a.Month == b.Month &&
-                                       a.Day == b.Day && a.Hour == b.Hour;
+                                return a.Year == b.Year && a.Month == b.Month && a.Day == b.Day &&
+                                       a.Hour == b.Hour;
                             }),
                 hours.end());
     return hours;
@@ -241,8 +241,8 @@ public:
         std::ifstream in(work / "Stridon2.INI");
         std::string line;
         while (std::getline(in, line)) {
-            for (const char *key : {"TotalSteps=", "TotalPeriod=", "A_CurSteps=",
-                                    "A_CurPeriodM=", "B_CurSteps=", "B_CurPeriodM="}) {
+            for (const char *key : {"TotalSteps=", "TotalPeriod=", "A_CurSteps=", "A_CurPeriodM=",
+                                    "B_CurSteps=", "B_CurPeriodM="}) {
                 if (line.starts_with(key))
                     counters.Values[key] = line.substr(std::strlen(key));
             }
@@ -343,10 +343,9 @@ protected:
     Reference Clean()
     {
         Scenario clean(GetParam());
-        const RunResult run =
-            clean.Run({{"STRIDON_STEP_LOG", (clean.sim / "steps.log").string()},
-                       {"STRIDON_QUIT_AFTER_RUNS", "1"}},
-                      "clean.log");
+        const RunResult run = clean.Run({{"STRIDON_STEP_LOG", (clean.sim / "steps.log").string()},
+                                         {"STRIDON_QUIT_AFTER_RUNS", "1"}},
+                                        "clean.log");
         EXPECT_TRUE(run.Exited) << TempDir::Read(clean.sim / "clean.log");
         Reference reference;
         reference.Months = clean.MonthFiles();
@@ -412,7 +411,7 @@ TEST_P(ExactlyOnce, KilledAtAnyStepThenStartedAgain)
         // A file device whose day files are all gone, killed before it got its marker, is
         // no longer found: the program then only recovers at its start.
         const bool found = scenario.DeviceLeft() != "" || GetParam() != Kind::Files ||
-                            fs::exists(scenario.sim / "drives/E/VUDEVAZO.DAT");
+                           fs::exists(scenario.sim / "drives/E/VUDEVAZO.DAT");
         const RunResult again = scenario.Run(
             {{found ? "STRIDON_QUIT_AFTER_RUNS" : "STRIDON_QUIT_AFTER_MS", found ? "1" : "3000"}},
             "again.log");
@@ -443,8 +442,7 @@ TEST_P(ExactlyOnce, PulledAtAnyStepThenPluggedInAgain)
         ExpectLikeClean(scenario, reference, what, differing);
     }
     std::printf("%s: %zu pull points of %d steps, %d with steps lost or doubled\n",
-                KindName(GetParam()), points.size(), total - reference.FirstOfRun + 1,
-                differing);
+                KindName(GetParam()), points.size(), total - reference.FirstOfRun + 1, differing);
 }
 
 INSTANTIATE_TEST_SUITE_P(DeviceKinds, ExactlyOnce,
