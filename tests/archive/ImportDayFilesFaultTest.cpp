@@ -133,8 +133,9 @@ protected:
             // A file both on the device and in the archive is known as taken, so the
             // next collection deletes it instead of counting it again; one that is not
             // in the archive is not known.
-            if (onDevice)
+            if (onDevice) {
                 EXPECT_EQ(in, known) << files[i].name;
+            }
             if (in) {
                 steps += files[i].steps;
                 minutes += files[i].minutes;

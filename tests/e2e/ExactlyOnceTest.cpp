@@ -147,7 +147,7 @@ public:
             // Six months of text and binary day files.
             for (int month = 1; month <= 6; ++month) {
                 for (int day : {3, 14, 28}) {
-                    char name[16];
+                    char name[32];
                     std::snprintf(name, sizeof name, "2015%02d%02d.txt", month, day);
                     sim.Write(std::string("drives/E/") + name,
                               Line(8, day, 8, day + 20, 700 + month * day) +
@@ -447,8 +447,8 @@ TEST_P(ExactlyOnce, PulledAtAnyStepThenPluggedInAgain)
 
 INSTANTIATE_TEST_SUITE_P(DeviceKinds, ExactlyOnce,
                          ::testing::Values(Kind::Files, Kind::Pages, Kind::Records),
-                         [](const auto &info) {
-                             switch (info.param) {
+                         [](const ::testing::TestParamInfo<Kind> &param) {
+                             switch (param.param) {
                              case Kind::Files:
                                  return std::string("FileDevice");
                              case Kind::Pages:
