@@ -1,11 +1,10 @@
 // Device pages and records from arbitrary bytes: every 512-byte block is taken both as
 // a page of eight hour records and as a record, and merged into months in memory as
-// the device imports do (nothing is written).
+// the device imports do, in memory only (nothing is read or written).
 #include "archive/DeviceDataFormat.h"
 #include "archive/DeviceDataMerge.h"
 #include "archive/ImportContext.h"
 #include "archive/MonthMerge.h"
-#include "archive/StepArchive.h"
 
 #include <array>
 #include <cstddef>
@@ -14,8 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const StepArchive archive("/nonexistent-stridon-fuzz");
-    MonthMerge merge(archive);
+    MonthMerge merge;
     CounterDelta delta;
     const int slightMoving = size > 0 ? data[0] : 0;
     for (std::size_t at = 0; at < size; at += DevicePageSize) {

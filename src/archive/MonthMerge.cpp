@@ -2,7 +2,9 @@
 
 #include "archive/StepArchive.h"
 
-MonthMerge::MonthMerge(const StepArchive &archive) : m_archive(archive) {}
+MonthMerge::MonthMerge(const StepArchive &archive) : m_archive(&archive) {}
+
+MonthMerge::MonthMerge() = default;
 
 int MonthMerge::BeginPart()
 {
@@ -16,7 +18,8 @@ int MonthMerge::Slot(int year, int month)
             return static_cast<int>(i);
     }
     ArchiveUpdate::Month loaded{year, month, {}};
-    m_archive.ReadMonth(year, month, loaded.Content);
+    if (m_archive)
+        m_archive->ReadMonth(year, month, loaded.Content);
     m_months.push_back(std::move(loaded));
     return static_cast<int>(m_months.size() - 1);
 }

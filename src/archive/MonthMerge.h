@@ -17,6 +17,9 @@ class MonthMerge
 {
 public:
     explicit MonthMerge(const StepArchive &archive);
+    // Without an archive: every month starts empty and nothing is read from disk (a
+    // merge held in memory only).
+    MonthMerge();
 
     // Starts a new part; the following additions belong to it. Returns its number.
     int BeginPart();
@@ -39,7 +42,7 @@ public:
 private:
     int Slot(int year, int month);
 
-    const StepArchive &m_archive;
+    const StepArchive *m_archive = nullptr;
     std::vector<ArchiveUpdate::Month> m_months;
     int m_parts = 0;
 };
