@@ -11,6 +11,8 @@ enum class AddedText {
     ImplausibleProfileValue,
     // Status line after a reset of the totals; %1 names the month files that stayed.
     MonthFilesNotDeleted,
+    // Below the waiting text of the factory set-up: what it will do to every disk.
+    FactoryWarning,
 };
 
 // The text in the program-wide language (Settings.Language).

@@ -8,17 +8,25 @@ namespace
 
 TEST(AddedTexts, EveryTextExistsInEveryLanguageWithItsPlaceForAValue)
 {
-    for (AddedText text : {AddedText::ImplausibleProfileValue, AddedText::MonthFilesNotDeleted}) {
+    struct Case {
+        AddedText text;
+        bool takesValue;
+    };
+    for (const Case c :
+         {Case{AddedText::ImplausibleProfileValue, true},
+          Case{AddedText::MonthFilesNotDeleted, true}, Case{AddedText::FactoryWarning, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.text));
         for (int language = 0; language < 6; ++language) {
-            const std::u16string shown = GetAddedText(language, text);
-            EXPECT_NE(shown.find(u"%1"), std::u16string::npos) << language;
+            const std::u16string shown = GetAddedText(language, c.text);
+            EXPECT_FALSE(shown.empty()) << language;
+            EXPECT_EQ(shown.find(u"%1") != std::u16string::npos, c.takesValue) << language;
             if (language > 0) {
-                EXPECT_NE(shown, GetAddedText(0, text)) << "untranslated: " << language;
+                EXPECT_NE(shown, GetAddedText(0, c.text)) << "untranslated: " << language;
             }
         }
         // Any other language number gives English.
-        EXPECT_EQ(GetAddedText(6, text), GetAddedText(0, text));
-        EXPECT_EQ(GetAddedText(-1, text), GetAddedText(0, text));
+        EXPECT_EQ(GetAddedText(6, c.text), GetAddedText(0, c.text));
+        EXPECT_EQ(GetAddedText(-1, c.text), GetAddedText(0, c.text));
     }
 }
 
