@@ -140,12 +140,16 @@ void CTotalsPage::Reset()
     ArchiveTransaction transaction(archive, settings);
     ArchiveUpdate reset;
     reset.What = ArchiveJournal::Change::Reset;
-    if (!RecoverArchive(transaction, Summary) ||
-        transaction.Commit(reset).Reached == ArchiveTransaction::Stage::NotCommitted) {
+    const ArchiveTransaction::Stage reached = RecoverArchive(transaction, Summary)
+                                                  ? transaction.Commit(reset).Reached
+                                                  : ArchiveTransaction::Stage::NotCommitted;
+    if (reached == ArchiveTransaction::Stage::NotCommitted) {
         Refresh();
         return; // nothing was changed; the log says why
     }
-    transaction.Finish();
+    // A reset not yet applied in full keeps its journal: recovery finishes it.
+    if (reached == ArchiveTransaction::Stage::Applied)
+        transaction.Finish();
     Summary.TotalSteps = 0;
     Summary.TotalPeriod = 0;
     Refresh();
