@@ -15,6 +15,8 @@
 #include <cmath>
 
 static QString g_out;
+// Pixels per unit of the drawings: 2 for the pictures of scaled screens ("@2x").
+static int g_scale = 1;
 
 static void Save(const QImage &image, const QString &name)
 {
@@ -23,7 +25,8 @@ static void Save(const QImage &image, const QString &name)
 
 static QImage Canvas(int w, int h)
 {
-    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    QImage image(w * g_scale, h * g_scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(g_scale);
     image.fill(Qt::transparent);
     return image;
 }
@@ -392,19 +395,28 @@ int main(int argc, char **argv)
          "208.png");
     Save(Background(QColor(244, 242, 250), QColor(220, 214, 238), QColor(110, 90, 170), 4),
          "199.png");
-    Save(PictureButton(), "165.png");
-    Save(QuestionPicture(), "212.png");
-    Save(TrophyPicture(), "178.png");
-    Save(MedalPicture(), "179.png");
-    Save(FactoryPicture(), "186.png");
-    const QString latin = QStringLiteral("DejaVu Sans");
-    const QString han = QStringLiteral("Droid Sans Fallback");
-    Save(LanguagePicture(QStringLiteral("English"), QColor(40, 90, 170), latin), "200.png");
-    Save(LanguagePicture(QString::fromUtf8("繁體中文"), QColor(200, 50, 50), han), "201.png");
-    Save(LanguagePicture(QString::fromUtf8("简体中文"), QColor(220, 120, 30), han), "202.png");
-    Save(LanguagePicture(QStringLiteral("Deutsch"), QColor(30, 30, 30), latin), "203.png");
-    Save(LanguagePicture(QString::fromUtf8("Français"), QColor(30, 80, 200), latin), "204.png");
-    Save(LanguagePicture(QString::fromUtf8("Español"), QColor(210, 160, 20), latin), "205.png");
+    // The pictures shown at their own size come twice: for plain and for scaled screens.
+    for (int scale : {1, 2}) {
+        g_scale = scale;
+        const QString suffix = scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale);
+        auto save = [&](const QImage &image, const char *id) {
+            Save(image, QString::fromLatin1(id) + suffix + QStringLiteral(".png"));
+        };
+        save(PictureButton(), "165");
+        save(QuestionPicture(), "212");
+        save(TrophyPicture(), "178");
+        save(MedalPicture(), "179");
+        save(FactoryPicture(), "186");
+        const QString latin = QStringLiteral("DejaVu Sans");
+        const QString han = QStringLiteral("Droid Sans Fallback");
+        save(LanguagePicture(QStringLiteral("English"), QColor(40, 90, 170), latin), "200");
+        save(LanguagePicture(QString::fromUtf8("繁體中文"), QColor(200, 50, 50), han), "201");
+        save(LanguagePicture(QString::fromUtf8("简体中文"), QColor(220, 120, 30), han), "202");
+        save(LanguagePicture(QStringLiteral("Deutsch"), QColor(30, 30, 30), latin), "203");
+        save(LanguagePicture(QString::fromUtf8("Français"), QColor(30, 80, 200), latin), "204");
+        save(LanguagePicture(QString::fromUtf8("Español"), QColor(210, 160, 20), latin), "205");
+    }
+    g_scale = 1;
     g_out = root + QStringLiteral("/icons");
     for (int size : {16, 24, 32, 48, 64, 128, 256})
         Save(Icon(size), QStringLiteral("stridon2-%1.png").arg(size));

@@ -221,6 +221,20 @@ void CMainDlg::RenewTitle()
             QStringLiteral("%1 %2 (%3:)")
                 .arg(model, CatalogueText(Msg::AppName), QChar::fromLatin1(Device.CurrentDrive));
     m_deviceLabel->ShowText(label);
+    m_deviceLabel->setAccessibleName(label);
+    RenewPictureButton();
+}
+
+void CMainDlg::RenewPictureButton()
+{
+    // The picture shows the device; it is named after it in every language. Only where
+    // it opens the home page is it a button the keyboard reaches.
+    const bool opensHomePage = Settings.Language == 1 || Settings.Language == 2;
+    m_pictureButton->setAccessibleName(QStringLiteral("%1 %2").arg(
+        QString::fromLatin1(ModelCode), CatalogueText(Msg::AppName).trimmed()));
+    m_pictureButton->setAccessibleDescription(opensHomePage ? QString::fromLatin1(HomePageAddress)
+                                                            : QString());
+    m_pictureButton->setFocusPolicy(opensHomePage ? Qt::TabFocus : Qt::NoFocus);
 }
 
 void CMainDlg::PumpMessages()

@@ -64,6 +64,8 @@ private:
     void CreateControls(CPageTabCtrl::PageFactory pages);
     void OnDateSelected(bool notify);
     void ApplyCalendarLanguage();
+    // The picture button's accessible name, and whether the keyboard reaches it.
+    void RenewPictureButton();
 
     QString m_title;
     CHoverButton2 *m_pictureButton = nullptr;

@@ -4,7 +4,6 @@
 #include "app/ReadStartupSettings.h"
 #include "state/SettingsValues.h"
 #include "ui/CBitmapPage.h"
-#include "ui/CCaptionPage.h"
 #include "ui/CatalogueText.h"
 #include "ui/pages/CMaintainPage.h"
 #include "ui/pages/CMissionPage.h"
@@ -13,7 +12,6 @@
 #include "ui/pages/CTotalsPage.h"
 #include "ui/report/CReportPage.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
@@ -21,29 +19,6 @@
 
 namespace
 {
-
-// A tab bar that reports a mouse click after it has selected the clicked tab.
-class ClickTabBar : public QTabBar
-{
-public:
-    ClickTabBar(std::function<void()> clicked, QWidget *parent)
-        : QTabBar(parent), m_clicked(std::move(clicked))
-    {
-        setDrawBase(false);
-        setExpanding(false);
-    }
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override
-    {
-        QTabBar::mousePressEvent(event);
-        if (event->button() == Qt::LeftButton)
-            m_clicked();
-    }
-
-private:
-    std::function<void()> m_clicked;
-};
 
 // Tab captions, by catalogue index, in tab order.
 constexpr Msg::Id TabCaptions[CPageTabCtrl::PageCount] = {Msg::ReportTab,   Msg::DayLifeTab,
@@ -77,8 +52,12 @@ CPageTabCtrl::PageFactory CPageTabCtrl::DefaultPageFactory()
 CPageTabCtrl::CPageTabCtrl(QWidget *parent, PageFactory pages)
     : QWidget(parent), m_factory(pages ? std::move(pages) : DefaultPageFactory())
 {
-    m_tabs = new ClickTabBar([this] { OnTabClicked(); }, this);
+    m_tabs = new QTabBar(this);
+    m_tabs->setDrawBase(false);
+    m_tabs->setExpanding(false);
     m_tabs->move(2, 0);
+    // A tab chosen by mouse, keyboard or assistive technology shows its page.
+    connect(m_tabs, &QTabBar::currentChanged, this, &CPageTabCtrl::OnTabSelected);
 }
 
 CPageTabCtrl::~CPageTabCtrl()
@@ -183,7 +162,7 @@ void CPageTabCtrl::SelectPage(int index)
     ShowPageInstead(index);
 }
 
-void CPageTabCtrl::OnTabClicked()
+void CPageTabCtrl::OnTabSelected()
 {
     const int selected = m_tabs->currentIndex();
     if (selected == m_current || selected < 0)

@@ -7,9 +7,9 @@
 class CBitmapPage;
 class QTabBar;
 
-// The tab host: a row of tabs over the six pages of the main window. A page is switched
-// only by a mouse click on a tab; moving the highlighted tab with the keyboard leaves the
-// page shown. Notifications reach the pages synchronously, in index order.
+// The tab host: a row of tabs over the six pages of the main window. Choosing a tab, by
+// mouse, keyboard or assistive technology, shows its page. Notifications reach the pages
+// synchronously, in index order.
 class CPageTabCtrl : public QWidget
 {
     Q_OBJECT
@@ -57,7 +57,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void OnTabClicked();
+    void OnTabSelected();
     // Hides the current page (the options page is told so) and shows page index.
     void ShowPageInstead(int index);
     void CreatePage(int index);

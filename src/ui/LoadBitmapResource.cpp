@@ -2,6 +2,8 @@
 
 #include "ui/PackedPictures.h"
 
+#include <QGuiApplication>
+
 #include <string>
 
 namespace
@@ -27,6 +29,14 @@ QImage BitmapResourceImage(int id)
 
 QPixmap LoadBitmapResource(int id)
 {
+    // On a scaled screen the picture drawn at twice the size, where there is one.
+    if (qApp && qApp->devicePixelRatio() > 1.0) {
+        QImage sharp = PackedImage("bitmaps/" + std::to_string(id) + "@2x");
+        if (!sharp.isNull()) {
+            sharp.setDevicePixelRatio(2.0);
+            return QPixmap::fromImage(sharp);
+        }
+    }
     return QPixmap::fromImage(BitmapResourceImage(id));
 }
 

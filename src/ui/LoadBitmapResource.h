@@ -6,7 +6,8 @@
 
 // Pictures of the program, by their resource number (backgrounds 199, 206-208, picture
 // button 165, dialog pictures 178, 179, 212, language pictures 200-205, factory 186).
-// A number without a picture gives a null pixmap.
+// A number without a picture gives a null pixmap. On a scaled screen the pictures
+// made at twice the size ("@2x") are taken where they exist, with their pixel ratio set.
 QPixmap LoadBitmapResource(int id);
 // The same picture as an image that draws straight from the pixels the program carries,
 // without decoding or copying them: for the large page backgrounds.

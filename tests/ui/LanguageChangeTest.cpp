@@ -10,7 +10,6 @@
 #include "support/ProgramStateGuard.h"
 #include "support/TempDir.h"
 #include "ui/CBitmapPage.h"
-#include "ui/CCaptionPage.h"
 #include "ui/CMainDlg.h"
 #include "ui/CPageTabCtrl.h"
 #include "ui/MainWindowControls.h"
@@ -137,11 +136,6 @@ TEST_F(LanguageChange, RenewsTabsWindowAndReportPage)
         EXPECT_EQ(
             ReportList(*report).Model()->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(),
             Text(language, Msg::Steps));
-        for (int page = 0; page < CPageTabCtrl::PageCount; ++page) {
-            if (auto *caption = qobject_cast<CCaptionPage *>(TabHost(window).Page(page))) {
-                EXPECT_EQ(caption->Caption(), Text(language, tabCaptions[page])) << page;
-            }
-        }
     }
 }
 

@@ -1,10 +1,12 @@
-// The tab host: the start page, switching only on a click, and the page notifications.
+// The tab host: the start page, switching by mouse, keyboard or assistive technology,
+// and the page notifications.
 #include "state/SettingsValues.h"
 #include "support/ProgramStateGuard.h"
 #include "ui/CBitmapPage.h"
 #include "ui/CPageTabCtrl.h"
 #include "ui/RecordingPage.h"
 
+#include <QAccessible>
 #include <QTabBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -113,14 +115,40 @@ TEST_F(TabHost, ClickOnATabShowsItsPage)
     EXPECT_TRUE(Delivered.empty());
 }
 
-TEST_F(TabHost, KeyboardMovesTheHighlightButNotThePage)
+TEST_F(TabHost, KeyboardShowsTheChosenTabsPage)
 {
     Create();
-    TabBar(*host)->setFocus();
-    QTest::keyClick(TabBar(*host), Qt::Key_Right);
-    EXPECT_EQ(TabBar(*host)->currentIndex(), 1);
-    EXPECT_EQ(host->Current(), 0);
-    EXPECT_EQ(ShownPage(), 0);
+    QTabBar *tabs = TabBar(*host);
+    tabs->setFocus();
+    QTest::keyClick(tabs, Qt::Key_Right);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    EXPECT_EQ(host->Current(), 1);
+    EXPECT_EQ(ShownPage(), 1);
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(tabs, Qt::Key_Right);
+    EXPECT_EQ(ShownPage(), 5);
+    QTest::keyClick(tabs, Qt::Key_Left);
+    EXPECT_EQ(ShownPage(), 4);
+    // Leaving the options page by keyboard tells it, as a click does.
+    EXPECT_EQ(Delivered, (std::vector<std::pair<int, Note>>{{5, Note::SettingsChanged}}));
+}
+
+TEST_F(TabHost, AssistiveTechnologyPressingATabShowsItsPage)
+{
+    Create();
+    QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(TabBar(*host));
+    ASSERT_NE(bar, nullptr);
+    // The tabs come first, then the bar's scroll buttons.
+    ASSERT_GE(bar->childCount(), CPageTabCtrl::PageCount);
+    for (int index : {3, 1, 5, 0}) {
+        QAccessibleInterface *tab = bar->child(index);
+        ASSERT_NE(tab, nullptr);
+        ASSERT_NE(tab->actionInterface(), nullptr);
+        tab->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_EQ(host->Current(), index);
+        EXPECT_EQ(ShownPage(), index);
+        EXPECT_EQ(TabBar(*host)->currentIndex(), index);
+    }
 }
 
 TEST_F(TabHost, ClickOnTheShownTabChangesNothing)

@@ -1,5 +1,8 @@
 #include "ui/controls/CMonthCalendar.h"
 
+#include "ui/controls/CMonthCalendarAccessible.h"
+
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -36,6 +39,7 @@ CMonthCalendar::CMonthCalendar(QWidget *parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    CMonthCalendarAccessible::Install();
 }
 
 void CMonthCalendar::setSelectedDate(QDate date)
@@ -47,6 +51,7 @@ void CMonthCalendar::setSelectedDate(QDate date)
         return;
     m_selected = date;
     update();
+    AnnounceSelection();
     emit selectionChanged();
 }
 
@@ -58,6 +63,10 @@ void CMonthCalendar::setCurrentPage(int year, int month)
     m_year = first.year();
     m_month = first.month();
     update();
+    if (QAccessible::isActive()) {
+        QAccessibleEvent renamed(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&renamed);
+    }
     emit currentPageChanged(m_year, m_month);
 }
 
@@ -191,6 +200,20 @@ QSize CMonthCalendar::minimumSizeHint() const
     const QFontMetrics metrics = fontMetrics();
     return QSize(metrics.horizontalAdvance(QStringLiteral("00")) * Columns,
                  BarHeight() + HeadingHeight() + metrics.height() * Rows);
+}
+
+void CMonthCalendar::AnnounceSelection()
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleValueChangeEvent value(this, locale().toString(m_selected, QLocale::LongFormat));
+    QAccessible::updateAccessibility(&value);
+    const int index = static_cast<int>(FirstCellDate().daysTo(m_selected));
+    if (index >= 0 && index < Rows * Columns) {
+        QAccessibleEvent moved(this, hasFocus() ? QAccessible::Focus : QAccessible::Selection);
+        moved.setChild(index);
+        QAccessible::updateAccessibility(&moved);
+    }
 }
 
 void CMonthCalendar::SelectAndShow(QDate date)

@@ -13,6 +13,7 @@
 // month by mouse takes the selection along, as Page Up/Down do, so that whatever shows
 // the selected date follows the page.
 // Weekday and month names follow the widget's locale(); Saturday and Sunday are red.
+// Assistive technology sees it as a table of days (CMonthCalendarAccessible).
 class CMonthCalendar : public QWidget
 {
     Q_OBJECT
@@ -68,6 +69,8 @@ private:
     int HeadingHeight() const;
     QDate FirstCellDate() const;
     void SelectAndShow(QDate date);
+    // Tells assistive technology the new selected date and its cell.
+    void AnnounceSelection();
     // Selects the selected day in that month (its last day when the month is shorter).
     void PageTo(QDate firstOfMonth);
     void OpenTitleMenu();

@@ -112,10 +112,15 @@ void CCurveChart::Layout()
 
 void CCurveChart::MakeLayers()
 {
-    const int width = std::max(m_clientWidth, 1);
-    const int height = std::max(m_clientHeight, 1);
-    m_grid = QImage(width, height, QImage::Format_RGB32);
-    m_plot = QImage(width, height, QImage::Format_RGB32);
+    // The layers have the screen's pixels, so that labels and the curve stay sharp on a
+    // scaled screen; everything is placed in the widget's own units.
+    m_ratio = std::max(devicePixelRatioF(), 1.0);
+    m_layerSize = QSize(std::max(m_clientWidth, 1), std::max(m_clientHeight, 1));
+    const QSize pixels = (QSizeF(m_layerSize) * m_ratio).toSize();
+    m_grid = QImage(pixels, QImage::Format_RGB32);
+    m_plot = QImage(pixels, QImage::Format_RGB32);
+    m_grid.setDevicePixelRatio(m_ratio);
+    m_plot.setDevicePixelRatio(m_ratio);
 }
 
 void CCurveChart::UpdateYScale()
@@ -135,7 +140,7 @@ void CCurveChart::resizeEvent(QResizeEvent *event)
     if (m_grid.isNull())
         return;
     const QSize client = contentsRect().size();
-    if (client == m_grid.size())
+    if (client == m_layerSize && devicePixelRatioF() == m_ratio)
         return;
     Layout();
     MakeLayers();
@@ -265,10 +270,17 @@ void CCurveChart::PaintGrid() const
 
         const int mid = (m_plotBottom + m_plotTop) / 2;
         const int q = m_plotHeight / 4;
+        const int dot = std::max(1, qRound(m_ratio));
         for (int x = m_plotLeft; x < m_plotRight; x += 4) {
             for (int y : {mid - q, mid, mid + q}) {
-                if (m_grid.valid(x, y))
-                    m_grid.setPixel(x, y, grid);
+                for (int dx = 0; dx < dot; ++dx) {
+                    for (int dy = 0; dy < dot; ++dy) {
+                        const int px = DevicePixel(x) + dx;
+                        const int py = DevicePixel(y) + dy;
+                        if (m_grid.valid(px, py))
+                            m_grid.setPixel(px, py, grid);
+                    }
+                }
             }
         }
 
@@ -312,9 +324,26 @@ void CCurveChart::AddSegment(double x1, double y1, double x2, double y2)
     DrawLine(XPixel(x1), YPixel(y1), XPixel(x2), YPixel(y2));
 }
 
-// Bresenham from (x0, y0) towards (x1, y1); the end pixel itself is not set, so joined
-// segments never set their shared point twice. Pixels outside the layer are skipped.
+int CCurveChart::DevicePixel(int logical) const
+{
+    return qRound(logical * m_ratio);
+}
+
 void CCurveChart::DrawLine(int x0, int y0, int x1, int y1)
+{
+    // On a scaled screen the line is as many pixels wide as a unit of the widget.
+    const int thickness = std::max(1, qRound(m_ratio));
+    for (int ox = 0; ox < thickness; ++ox) {
+        for (int oy = 0; oy < thickness; ++oy)
+            DrawPixelLine(DevicePixel(x0) + ox, DevicePixel(y0) + oy, DevicePixel(x1) + ox,
+                          DevicePixel(y1) + oy);
+    }
+}
+
+// Bresenham from (x0, y0) towards (x1, y1) in the layer's pixels; the end pixel itself
+// is not set, so joined segments never set their shared point twice. Pixels outside the
+// layer are skipped.
+void CCurveChart::DrawPixelLine(int x0, int y0, int x1, int y1)
 {
     const QRgb color = m_lineColor.rgb();
     const int width = m_plot.width();
@@ -358,6 +387,7 @@ QImage CCurveChart::Composed() const
     if (m_grid.isNull())
         return {};
     QImage out = m_grid.copy();
+    out.setDevicePixelRatio(m_grid.devicePixelRatio());
     const int height = std::min(out.height(), m_plot.height());
     const int width = std::min(out.width(), m_plot.width());
     for (int y = 0; y < height; ++y) {

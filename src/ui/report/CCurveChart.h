@@ -73,7 +73,10 @@ private:
     void PaintGrid() const;
     void UpdateXScale();
     void UpdateYScale();
+    // A line between two points in the widget's units, into the curve layer.
     void DrawLine(int x0, int y0, int x1, int y1);
+    void DrawPixelLine(int x0, int y0, int x1, int y1);
+    int DevicePixel(int logical) const;
 
     QString m_xUnits = QStringLiteral("Samples");
     QString m_leftUnits = QStringLiteral("Y units");
@@ -103,6 +106,8 @@ private:
     int m_plotWidth = 0;
     int m_plotHeight = 0;
     QFont m_font;
+    qreal m_ratio = 1.0; // screen pixels per unit of the widget
+    QSize m_layerSize;   // the layers' size in the widget's units
     mutable QImage m_grid;
     mutable bool m_gridDirty = false;
     QImage m_plot;

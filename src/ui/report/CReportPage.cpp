@@ -264,6 +264,26 @@ void CReportPage::FeedChart()
     m_chart->SetGridColor(QColor(192, 192, 255));
     m_chart->SetLineColor(QColor(200, 50, 50), true);
     DrawCurve();
+    DescribeChart();
+}
+
+void CReportPage::DescribeChart()
+{
+    // What a screen reader says of the curve and the list: the report they show, and
+    // for the curve the report's sums.
+    const ReportMeasures &totals = m_builder.Totals();
+    const QString unit = CatalogueText(Settings.UnitMode == 0 ? Msg::KmUnit : Msg::MileUnit);
+    QAbstractButton *mode = m_modes->checkedButton();
+    const QString report = mode ? mode->text() : CatalogueText(Msg::MonthReport);
+    m_chart->setAccessibleName(report);
+    m_list->setAccessibleName(report);
+    m_chart->setAccessibleDescription(QStringLiteral("%1: %2, %3: %4 %5, %6: %7")
+                                          .arg(CatalogueText(Msg::TotalSteps))
+                                          .arg(totals.Steps)
+                                          .arg(CatalogueText(Msg::TotalDistance))
+                                          .arg(totals.Distance, 0, 'f', 3)
+                                          .arg(unit, CatalogueText(Msg::TotalKCal))
+                                          .arg(totals.Calories, 0, 'f', 3));
 }
 
 // Every setter of the chart clears the curve, so the curve always comes last.

@@ -70,6 +70,8 @@ private:
     void Rebuild(int mode);
     void FillList();
     void FeedChart();
+    // The chart's accessible name and description: the report and its sums.
+    void DescribeChart();
     void DrawCurve();
     void LayOut();
     void ShowExportMenu(const QPoint &globalPosition);

@@ -95,13 +95,26 @@ std::vector<int32_t> ReportBuilder::MovingHourSeries(const MonthBuffer &buffer, 
     return series;
 }
 
-ReportRow ReportBuilder::MakeRow(int position, const std::string &when, int64_t steps,
-                                 int64_t minutes, const ReportSettings &settings)
+ReportMeasures ReportBuilder::Measure(int64_t steps, int64_t minutes,
+                                      const ReportSettings &settings)
 {
     const double duration = static_cast<double>(std::max<int64_t>(minutes, 1));
     const double unit = settings.UnitMode == 0 ? 1.0 : 1.6;
     const double metres = settings.StepSize * static_cast<double>(steps) * 0.01;
     const double speed = metres * 60 / duration * 0.001;
+    ReportMeasures measures;
+    measures.Steps = steps;
+    measures.StepsPerSecond = static_cast<double>(steps) / 60 / duration;
+    measures.Distance = metres * 0.001 / unit;
+    measures.Speed = speed / unit;
+    measures.Calories = Calories(duration, speed, settings.Weight);
+    return measures;
+}
+
+ReportRow ReportBuilder::MakeRow(int position, const std::string &when, int64_t steps,
+                                 int64_t minutes, const ReportSettings &settings)
+{
+    const ReportMeasures measures = Measure(steps, minutes, settings);
     ReportRow row;
     char text[32];
     std::snprintf(text, sizeof text, "   %d", position + 1);
@@ -109,11 +122,21 @@ ReportRow ReportBuilder::MakeRow(int position, const std::string &when, int64_t 
     row.Cells[1] = when;
     std::snprintf(text, sizeof text, "%lld   ", static_cast<long long>(steps));
     row.Cells[2] = text;
-    row.Cells[3] = Fixed(static_cast<double>(steps) / 60 / duration, 2) + "   ";
-    row.Cells[4] = Fixed(metres * 0.001 / unit, 3) + "   ";
-    row.Cells[5] = Fixed(speed / unit, 3) + "   ";
-    row.Cells[6] = Fixed(Calories(duration, speed, settings.Weight), 3) + "   ";
+    row.Cells[3] = Fixed(measures.StepsPerSecond, 2) + "   ";
+    row.Cells[4] = Fixed(measures.Distance, 3) + "   ";
+    row.Cells[5] = Fixed(measures.Speed, 3) + "   ";
+    row.Cells[6] = Fixed(measures.Calories, 3) + "   ";
     return row;
+}
+
+void ReportBuilder::AddRow(const std::string &when, int64_t steps, int64_t minutes,
+                           const ReportSettings &settings)
+{
+    m_rows.push_back(MakeRow(static_cast<int>(m_rows.size()), when, steps, minutes, settings));
+    const ReportMeasures measures = Measure(steps, minutes, settings);
+    m_totals.Steps += measures.Steps;
+    m_totals.Distance += measures.Distance;
+    m_totals.Calories += measures.Calories;
 }
 
 int32_t ReportBuilder::BuildMonth(const ReportDate &date, const ReportSettings &settings)
@@ -139,8 +162,7 @@ int32_t ReportBuilder::BuildMonth(const ReportDate &date, const ReportSettings &
             continue;
         char when[16];
         std::snprintf(when, sizeof when, "%04d/%02d/%02d", date.Year, date.Month, day);
-        m_rows.push_back(
-            MakeRow(static_cast<int>(m_rows.size()), when, total, active - 1, settings));
+        AddRow(when, total, active - 1, settings);
     }
     return std::max(largest, 100);
 }
@@ -156,8 +178,7 @@ int32_t ReportBuilder::BuildDay(const MonthBuffer &buffer, const ReportDate &day
     int start = 0;
     int64_t steps = 0; // 0: no period open
     auto close = [&](int last) {
-        m_rows.push_back(MakeRow(static_cast<int>(m_rows.size()), PeriodText(day, start, last),
-                                 steps, last - start, settings));
+        AddRow(PeriodText(day, start, last), steps, last - start, settings);
         steps = 0;
     };
     for (int hour = 0; hour < 24; ++hour) {
@@ -261,6 +282,7 @@ ReportBuilder::Outcome ReportBuilder::Rebuild(int mode, const ReportDate &date,
         return Outcome::Kept;
 
     m_rows.clear();
+    m_totals = ReportMeasures{};
     m_chart = std::move(chart);
     if (!missing) {
         int32_t largest = 100;

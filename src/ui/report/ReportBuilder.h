@@ -31,6 +31,15 @@ struct ReportRow {
     std::array<std::string, 7> Cells;
 };
 
+// What a row shows, or the sums of the rows of a report (the rates stay 0 in the sums).
+struct ReportMeasures {
+    int64_t Steps = 0;
+    double StepsPerSecond = 0.0;
+    double Distance = 0.0; // km, or miles in imperial unit mode
+    double Speed = 0.0;    // per hour, in the same unit
+    double Calories = 0.0; // kcal
+};
+
 // How the curve of the last build goes onto the chart.
 struct ReportChart {
     std::vector<int32_t> Values; // as many as the curve has points
@@ -64,6 +73,8 @@ public:
 
     const std::vector<ReportRow> &Rows() const { return m_rows; }
     const ReportChart &Chart() const { return m_chart; }
+    // The sums of the rows of the last build.
+    const ReportMeasures &Totals() const { return m_totals; }
 
     // Days of a month with February of 29 days in every year divisible by 4.
     static int DaysInMonth(int year, int month);
@@ -74,11 +85,16 @@ public:
     // to 29 after), kept inside the month.
     static std::vector<int32_t> MovingHourSeries(const MonthBuffer &buffer, int year, int month,
                                                  int day);
+    // What a row shows for `steps` over a duration of `minutes`.
+    static ReportMeasures Measure(int64_t steps, int64_t minutes, const ReportSettings &settings);
     // The seven texts of a row for `steps` over a duration of `minutes`.
     static ReportRow MakeRow(int position, const std::string &when, int64_t steps, int64_t minutes,
                              const ReportSettings &settings);
 
 private:
+    // Appends the row of a period and adds it to the totals.
+    void AddRow(const std::string &when, int64_t steps, int64_t minutes,
+                const ReportSettings &settings);
     int32_t BuildMonth(const ReportDate &date, const ReportSettings &settings);
     int32_t BuildDay(const MonthBuffer &buffer, const ReportDate &day,
                      const ReportSettings &settings, int32_t *hourSums);
@@ -95,5 +111,6 @@ private:
     int m_cacheYear = 0;
     int m_cacheMonth = 0;
     std::vector<ReportRow> m_rows;
+    ReportMeasures m_totals;
     ReportChart m_chart;
 };
