@@ -101,6 +101,16 @@ constexpr std::array<const char16_t *, Languages> ExportFailed = {
     u"No se escribió el archivo CSV: %1",
 };
 
+// The factory set-up writes to every removable disk without asking; its operator is told.
+constexpr std::array<const char16_t *, Languages> FactoryWarning = {
+    u"Every removable disk plugged in now will be set up at once, without a question.",
+    u"現在插入的每個卸除式磁碟都會立即被設定，不另詢問。",
+    u"现在插入的每个可移动磁盘都会立即被设置，不另询问。",
+    u"Jedes jetzt eingesteckte Wechsellaufwerk wird sofort und ohne Rückfrage eingerichtet.",
+    u"Chaque disque amovible branché maintenant sera configuré aussitôt, sans confirmation.",
+    u"Cada disco extraíble que se conecte ahora se configurará al instante, sin preguntar.",
+};
+
 } // namespace
 
 std::u16string GetAddedText(AddedText text)
@@ -138,6 +148,8 @@ std::u16string GetAddedText(int language, AddedText text)
         return CsvFileFilter[index];
     case AddedText::ExportFailed:
         return ExportFailed[index];
+    case AddedText::FactoryWarning:
+        return FactoryWarning[index];
     }
     return {};
 }

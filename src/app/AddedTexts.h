@@ -26,6 +26,8 @@ enum class AddedText {
     CsvFileFilter,
     // Message after a failed export; %1 says what failed.
     ExportFailed,
+    // Below the waiting text of the factory set-up: what it will do to every disk.
+    FactoryWarning,
 };
 
 // The text in the program-wide language (Settings.Language).

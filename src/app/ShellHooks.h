@@ -21,11 +21,11 @@ struct ShellHooks {
     std::function<void()> SettingsChanged;
     // The main window renews its title, device label and calendar after such a change.
     std::function<void()> WindowSettingsChanged;
+    // Runs the factory set-up dialog modally and returns when it was closed; the
+    // maintenance page opens it.
+    std::function<void()> FactoryDialog;
 
     // Filled by the program's wiring.
-    // Runs the factory set-up dialog modally and returns when it was closed; the
-    // maintenance page opens it. Empty while the program has no such dialog.
-    std::function<void()> FactoryDialog;
     // Starts the update thread.
     std::function<void()> StartUpdate;
 

@@ -24,6 +24,8 @@ struct DeviceState {
     bool RescanPending = false;    // a search was asked for during the run
     uint32_t PendingArrivals = 0;  // drive letters that arrived during the run
     int DeviceChangeDepth = 0;     // device-change handlers now running
+    // The factory set-up is handling a device change; one arriving meanwhile returns.
+    bool FactoryChangeBusy = false;
 
     // Devices collected since they were plugged in (see CollectedDevices.h).
     uint32_t CollectedDrives = 0;            // bit n for the letter 'A' + n

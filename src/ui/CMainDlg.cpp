@@ -29,6 +29,7 @@
 #include "ui/controls/CMonthCalendar.h"
 #include "ui/controls/CPercentBar.h"
 #include "ui/dialogs/CDialogPresenter.h"
+#include "ui/factory/CFactoryDlg.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -62,6 +63,7 @@ CMainDlg::CMainDlg(QWidget *parent, CPageTabCtrl::PageFactory pages)
     hooks.DataChanged = [this] { m_tabHost->DataChanged(); };
     hooks.SettingsChanged = [this] { m_tabHost->SettingsChanged(); };
     hooks.WindowSettingsChanged = [this] { SettingsChanged(); };
+    hooks.FactoryDialog = [this] { RunFactoryDialog(); };
     ShellHooks::Install(std::move(hooks));
 
     SetBackground(206);
@@ -148,6 +150,7 @@ CMainDlg::~CMainDlg()
     hooks.DataChanged = nullptr;
     hooks.SettingsChanged = nullptr;
     hooks.WindowSettingsChanged = nullptr;
+    hooks.FactoryDialog = nullptr;
     ShellHooks::Install(std::move(hooks));
     DialogService::Install(nullptr);
     if (s_open == this)
@@ -267,7 +270,19 @@ void CMainDlg::OnTimer(int id)
 
 void CMainDlg::OnDeviceChange(const HotplugEvent &change)
 {
+    // While the factory set-up is open, it alone acts on device changes.
+    if (Device.FactoryModeActive) {
+        if (CFactoryDlg *factory = CFactoryDlg::Active())
+            factory->OnDeviceChange(change);
+        return;
+    }
     ::OnDeviceChange(ProgramDeviceLink(), change);
+}
+
+void CMainDlg::RunFactoryDialog()
+{
+    CFactoryDlg dialog(this);
+    dialog.exec();
 }
 
 void CMainDlg::WatchDevices(Hotplug &changes)

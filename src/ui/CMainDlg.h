@@ -40,8 +40,11 @@ public:
     static void PumpMessages();
     // The timers: 1 the clock (every 500 ms), 99 the first device search (once).
     void OnTimer(int id);
-    // A device-change notification, passed on to device discovery.
+    // A device-change notification, passed on to device discovery, or to the factory
+    // set-up while it is open.
     void OnDeviceChange(const HotplugEvent &change);
+    // Runs the factory set-up dialog modally over this window.
+    void RunFactoryDialog();
     // Delivers the notifications of changes to OnDeviceChange from now on.
     void WatchDevices(Hotplug &changes);
     // The picture button: opens the home page in the two Chinese languages only.

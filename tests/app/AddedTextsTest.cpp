@@ -8,36 +8,31 @@ namespace
 
 TEST(AddedTexts, EveryTextExistsInEveryLanguageWithItsPlaceForAValue)
 {
-    struct Entry {
+    struct Case {
         AddedText text;
         bool takesValue;
     };
-    const Entry entries[] = {
-        {AddedText::ImplausibleProfileValue, true},
-        {AddedText::MonthFilesNotDeleted, true},
-        {AddedText::NewerVersionFromPackageManager, false},
-        {AddedText::ExportReportCsv, false},
-        {AddedText::ExportDaysCsv, false},
-        {AddedText::ExportMinutesCsv, false},
-        {AddedText::ExportDaysTitle, false},
-        {AddedText::ExportFirstDay, false},
-        {AddedText::ExportLastDay, false},
-        {AddedText::ExportFileTitle, false},
-        {AddedText::CsvFileFilter, false},
-        {AddedText::ExportFailed, true},
-    };
-    for (const auto &[text, takesValue] : entries) {
+    for (const Case c :
+         {Case{AddedText::ImplausibleProfileValue, true},
+          Case{AddedText::MonthFilesNotDeleted, true}, Case{AddedText::FactoryWarning, false},
+          Case{AddedText::NewerVersionFromPackageManager, false},
+          Case{AddedText::ExportReportCsv, false}, Case{AddedText::ExportDaysCsv, false},
+          Case{AddedText::ExportMinutesCsv, false}, Case{AddedText::ExportDaysTitle, false},
+          Case{AddedText::ExportFirstDay, false}, Case{AddedText::ExportLastDay, false},
+          Case{AddedText::ExportFileTitle, false}, Case{AddedText::CsvFileFilter, false},
+          Case{AddedText::ExportFailed, true}}) {
+        SCOPED_TRACE(static_cast<int>(c.text));
         for (int language = 0; language < 6; ++language) {
-            const std::u16string shown = GetAddedText(language, text);
+            const std::u16string shown = GetAddedText(language, c.text);
             EXPECT_FALSE(shown.empty()) << language;
-            EXPECT_EQ(shown.find(u"%1") != std::u16string::npos, takesValue) << language;
+            EXPECT_EQ(shown.find(u"%1") != std::u16string::npos, c.takesValue) << language;
             if (language > 0) {
-                EXPECT_NE(shown, GetAddedText(0, text)) << "untranslated: " << language;
+                EXPECT_NE(shown, GetAddedText(0, c.text)) << "untranslated: " << language;
             }
         }
         // Any other language number gives English.
-        EXPECT_EQ(GetAddedText(6, text), GetAddedText(0, text));
-        EXPECT_EQ(GetAddedText(-1, text), GetAddedText(0, text));
+        EXPECT_EQ(GetAddedText(6, c.text), GetAddedText(0, c.text));
+        EXPECT_EQ(GetAddedText(-1, c.text), GetAddedText(0, c.text));
     }
 }
 

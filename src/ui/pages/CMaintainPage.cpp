@@ -565,6 +565,8 @@ void CMaintainPage::RunFactorySetup()
     Device.DeviceHoldsData = false;
     ForgetDevice(ProgramDeviceLink());
     OnPageNotification();
+    // The main window's device label must not go on naming the device just forgotten.
+    NotifyWindowSettingsChanged();
     Device.FactoryModeActive = false;
 }
 
