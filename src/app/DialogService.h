@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Every modal dialog and message box of the program is asked for through this
@@ -57,6 +58,9 @@ struct DialogRequest {
 };
 
 struct DialogAnswer {
+    DialogAnswer() = default;
+    DialogAnswer(Answer result, std::string path) : Result(result), Path(std::move(path)) {}
+
     Answer Result = Answer::Closed;
     std::string Path; // OpenFile, SaveFile: the chosen file (UTF-8), empty when cancelled
     // DayRange: the days chosen, ISO dates, the first not after the last.
