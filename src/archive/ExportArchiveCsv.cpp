@@ -28,7 +28,7 @@ bool RealDay(const CalendarDay &day)
 
 std::string MinuteText(int minute)
 {
-    char text[8];
+    char text[16];
     std::snprintf(text, sizeof text, "%02d:%02d", minute / 60, minute % 60);
     return text;
 }

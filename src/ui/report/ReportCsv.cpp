@@ -19,7 +19,7 @@ std::string Trimmed(const std::string &text)
 
 std::string TimeText(int minute)
 {
-    char text[8];
+    char text[16];
     std::snprintf(text, sizeof text, "%02d:%02d", minute / 60, minute % 60);
     return text;
 }

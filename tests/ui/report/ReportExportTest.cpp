@@ -234,7 +234,8 @@ TEST_F(ReportExportTest, TheContextMenuOfTheListOffersTheExports)
 {
     Open(0);
     CReportList &list = ReportList(*page);
-    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(10, 10));
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(10, 10),
+                            list.viewport()->mapToGlobal(QPoint(10, 10)));
     QApplication::sendEvent(list.viewport(), &event);
     QMenu *shown = nullptr;
     for (QWidget *window : QApplication::topLevelWidgets())
