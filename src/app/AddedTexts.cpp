@@ -20,7 +20,7 @@ constexpr std::array<const char16_t *, Languages> ImplausibleProfileValue = {
     u"haben kann (über 0, höchstens %1).",
     u"Veuillez vérifier : la valeur est enregistrée, mais elle sort de ce qu'une personne "
     u"peut avoir (plus de 0, au plus %1).",
-    u"Compruébelo: el valor se ha guardado, pero está fuera de lo que puede tener una "
+    u"Compruébalo: el valor se ha guardado, pero está fuera de lo que puede tener una "
     u"persona (más de 0, como máximo %1).",
 };
 

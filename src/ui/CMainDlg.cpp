@@ -24,6 +24,7 @@
 #include "ui/LanguageLocale.h"
 #include "ui/LoadBitmapResource.h"
 #include "ui/ProgramDeviceLink.h"
+#include "ui/QtTranslations.h"
 #include "ui/controls/CColorLabel.h"
 #include "ui/controls/CHoverButton2.h"
 #include "ui/controls/CMonthCalendar.h"
@@ -73,6 +74,7 @@ CMainDlg::CMainDlg(QWidget *parent, CPageTabCtrl::PageFactory pages)
     const ProfileFile profile(Paths.SettingsPath);
     ReadLanguageSetting(profile, Settings,
                         LanguageFromLocaleName(Desktop::Current().LanguageName()));
+    QtTranslations::Apply(Settings.Language);
     RenewTitle();
 
     m_pictureButton->SetDrawSize(m_pictureButton->width(), m_pictureButton->height());
@@ -299,6 +301,8 @@ void CMainDlg::OpenHomePage()
 
 void CMainDlg::SettingsChanged()
 {
+    // Message boxes and the file chooser opened from now on speak the new language.
+    QtTranslations::Apply(Settings.Language);
     ApplyCalendarLanguage();
     RenewTitle();
 }

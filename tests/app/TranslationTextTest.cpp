@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <ostream>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -244,6 +246,27 @@ TEST_P(EmbeddedTranslation, EveryEntryIsTranslatedOrKeptOnPurpose)
     EXPECT_LT(sameAsEnglish, 20) << "language " << language;
 }
 
+TEST_P(EmbeddedTranslation, KeepsOnlyInternationalWordsInEnglish)
+{
+    // Words a reader of the language writes the same way; anything else identical to
+    // English is a text nobody translated.
+    const std::map<int, std::set<int>> sameWord = {
+        {1, {}},
+        {2, {}},
+        {3, {52, 140, 144, 148, 149}},  // Start, cm, Celsius, Fahrenheit
+        {4, {87, 140, 144, 148, 149}},  // Message, cm, Celsius, Fahrenheit
+        {5, {111, 140, 144, 148, 149}}, // Manual, cm, Celsius, Fahrenheit
+    };
+    const int language = GetParam();
+    for (int i = 0; i < MessageCount; ++i) {
+        if (GetMessageText(language, i) == GetMessageText(0, i)) {
+            EXPECT_TRUE(sameWord.at(language).count(i))
+                << "language " << language << ", entry " << i
+                << " is English: " << Utf8(GetMessageText(0, i));
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(AllLanguages, EmbeddedTranslation, testing::Range(1, LanguageCount));
 
 struct Sample {
@@ -269,12 +292,15 @@ TEST_P(TranslationSample, ComesBackAsGiven)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TranslationSample,
+    // French and Spanish say "Steps", "Save" and "Stop" in their own words, and a
+    // person's height in French is "Taille" ("Hauteur" is the height of a thing).
     testing::Values(Sample{4, 0, u"Stridon_2"}, Sample{3, 1, u"K\u00F6rpergr\u00F6\u00DFe"},
-                    Sample{4, 1, u"Hauteur"}, Sample{5, 1, u"Altura"}, Sample{3, 2, u"Gewicht"},
+                    Sample{4, 1, u"Taille"}, Sample{5, 1, u"Altura"}, Sample{3, 2, u"Gewicht"},
                     Sample{4, 2, u"Poids"}, Sample{5, 2, u"Peso"}, Sample{3, 6, u"Schritte"},
-                    Sample{4, 6, u"Steps"}, Sample{5, 6, u"Pasos"}, Sample{3, 41, u"Speichern"},
-                    Sample{4, 41, u"Save"}, Sample{5, 41, u"Save"}, Sample{3, 53, u"Stopp"},
-                    Sample{4, 53, u"Stop"}, Sample{5, 53, u"Stop"},
+                    Sample{4, 6, u"Pas"}, Sample{5, 6, u"Pasos"}, Sample{3, 41, u"Speichern"},
+                    Sample{4, 41, u"Enregistrer"}, Sample{5, 41, u"Guardar"},
+                    Sample{3, 53, u"Stopp"}, Sample{4, 53, u"Arr\u00EAter"},
+                    Sample{5, 53, u"Detener"},
                     // Entry 88 of German: backslash-n became CR LF, backslash-t a blank
                     // and a tab.
                     Sample{3, 88,

@@ -226,6 +226,14 @@ TEST_F(Accessibility, TheChartDescribesTheReportsSums)
     TabHost(window).SettingsChanged();
     EXPECT_NE(Accessible(chart)->text(QAccessible::Description), description);
     EXPECT_TRUE(Accessible(chart)->text(QAccessible::Description).contains(QStringLiteral("1500")));
+    // With the colon as the language writes it.
+    Settings.Language = 4;
+    window.SettingsChanged();
+    TabHost(window).SettingsChanged();
+    EXPECT_TRUE(Accessible(chart)
+                    ->text(QAccessible::Description)
+                    .startsWith(QStringLiteral("Total des pas\u00A0: 1500, ")))
+        << Accessible(chart)->text(QAccessible::Description).toStdString();
 }
 
 // The controls the Tab key reaches on a page, in the order it reaches them.

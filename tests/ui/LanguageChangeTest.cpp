@@ -1,5 +1,6 @@
 // Changing the language while the program runs: a choice on the user options page
 // renews the tab captions, the main window and every text of every page.
+#include "app/DialogService.h"
 #include "app/MessageCatalogue.h"
 #include "app/Msg.h"
 #include "app/ProfileFile.h"
@@ -13,7 +14,9 @@
 #include "ui/CMainDlg.h"
 #include "ui/CPageTabCtrl.h"
 #include "ui/MainWindowControls.h"
+#include "ui/WhenShown.h"
 #include "ui/controls/CColorLabel.h"
+#include "ui/dialogs/CQuestionDlg.h"
 #include "ui/report/CReportList.h"
 #include "ui/report/CReportPage.h"
 #include "ui/report/ReportListModel.h"
@@ -24,6 +27,7 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
@@ -165,6 +169,51 @@ TEST_F(LanguageChange, LeavesNoTextOfTheLanguageBefore)
             << language << ": " << left.join(QStringLiteral(", ")).toStdString();
         EXPECT_FALSE(english.contains(window.windowTitle().trimmed()));
         Choose(window, 0);
+    }
+}
+
+// The words on the buttons of the question dialog and of a message box: Yes and No.
+QStringList AnswerWords(bool question)
+{
+    QStringList words;
+    WhenShown([&](QDialog *dialog) {
+        for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>()) {
+            if (button->isVisible())
+                words << button->text();
+        }
+        words.sort();
+        dialog->reject();
+    });
+    if (question)
+        DialogService::Question(u"Data Collection", u"?");
+    else
+        DialogService::Message(u"?", u"Stridon", MessageYesNo);
+    return words;
+}
+
+TEST_F(LanguageChange, StandardButtonsSpeakTheLanguageFromStartAndAfterEveryChange)
+{
+    DialogService::SetUnattended(false);
+    ProfileFile(Paths.SettingsPath).WriteInt("Advance", "Language", 3);
+    CMainDlg window;
+    window.show();
+    const struct {
+        int language;
+        QStringList words; // sorted
+    } cases[] = {
+        {3, {QStringLiteral("&Ja"), QStringLiteral("&Nein")}},
+        {4, {QStringLiteral("&Non"), QStringLiteral("&Oui")}},
+        {5, {QStringLiteral("&No"), QStringLiteral("&S\u00ED")}},
+        {1, {QStringLiteral("\u5426(&N)"), QStringLiteral("\u662F(&Y)")}},
+        {2, {QStringLiteral("\u5426(&N)"), QStringLiteral("\u662F(&Y)")}},
+        {0, {QStringLiteral("&No"), QStringLiteral("&Yes")}},
+    };
+    for (const auto &c : cases) {
+        if (c.language != 3)
+            Choose(window, c.language);
+        ASSERT_EQ(Settings.Language, c.language);
+        EXPECT_EQ(AnswerWords(true), c.words) << "question, language " << c.language;
+        EXPECT_EQ(AnswerWords(false), c.words) << "message box, language " << c.language;
     }
 }
 

@@ -30,7 +30,6 @@
 #include "ui/report/ReportPageControls.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLocale>
 #include <QTabBar>
 #include <QTest>
@@ -343,57 +342,5 @@ TEST_F(MainDlg, DeviceCodeReachesTheWindowThroughTheShellHooks)
     EXPECT_FALSE(ShellHooks::Current().StatusLine);
     EXPECT_FALSE(ShellHooks::Current().DataChanged);
 }
-
-struct Screenshots : MainDlg, ::testing::WithParamInterface<int> {
-    // A month of everyday activity up to today: walks in the morning, at noon and in
-    // the evening, a little different every day.
-    void WriteSampleMonth()
-    {
-        const QDate today = QDate::currentDate();
-        MonthBuffer month;
-        for (int day = 1; day <= today.day(); ++day) {
-            const struct {
-                int start, length, pace;
-            } walks[] = {{7 * 60 + 20 + day % 15, 25 + day % 20, 95},
-                         {12 * 60 + 10, 15 + (day * 7) % 20, 85},
-                         {18 * 60 + (day * 13) % 40, 30 + (day * 11) % 45, 110}};
-            for (const auto &walk : walks)
-                for (int m = 0; m < walk.length; ++m)
-                    month.SetCell(day, walk.start + m,
-                                  uint16_t(walk.pace + (m * 37 + day * 17) % 30));
-        }
-        StepArchive(folder.Path()).WriteMonth(today.year(), today.month(), month);
-    }
-};
-
-TEST_P(Screenshots, OfEveryPage)
-{
-    const int language = GetParam();
-    CompleteProfile();
-    SetLanguage(language);
-    WriteSampleMonth();
-    ProfileFile totals(Paths.SettingsPath);
-    totals.WriteString("Summary", "TotalSteps", "1234567");
-    totals.WriteString("Summary", "TotalPeriod", "14321");
-    const QString out = QStringLiteral(STRIDON_BINARY_DIR "/screenshots");
-    QDir().mkpath(out);
-    CMainDlg window;
-    // After a device was seen, so that the options page offers all six languages.
-    Device.DeviceSeen = true;
-    TabHost(window).DataChanged();
-    window.OnTimer(1);
-    window.show();
-    for (int page = 0; page < CPageTabCtrl::PageCount; ++page) {
-        TabHost(window).SelectPage(page);
-        QApplication::processEvents();
-        const QImage shot = window.grab().toImage();
-        ASSERT_EQ(shot.size(), window.size());
-        const QString name =
-            QStringLiteral("%1/main-%2-page%3.png").arg(out).arg(language).arg(page);
-        EXPECT_TRUE(shot.save(name)) << name.toStdString();
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Languages, Screenshots, ::testing::Values(0, 1, 2, 3, 4, 5));
 
 } // namespace

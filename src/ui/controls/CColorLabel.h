@@ -26,6 +26,7 @@ public:
     // A one-line text wider than the label is drawn in a smaller font until it fits,
     // instead of being cut at both ends (long translations in a narrow label).
     void SetFitToWidth(bool fit) { m_fitToWidth = fit; }
+    bool FitToWidth() const { return m_fitToWidth; }
     // The font a paint uses for the current text and size.
     QFont PaintFont() const;
 

@@ -3,6 +3,9 @@
 #include "ui/DialogId.h"
 
 #include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 namespace
 {
@@ -39,4 +42,27 @@ CPictureMessageDlg::CPictureMessageDlg(int templateId, int fontPoints, QWidget *
     m_text->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_text->setWordWrap(true);
     setWindowTitle(QStringLiteral("Dialog"));
+}
+
+void CPictureMessageDlg::FitToText(QPushButton *button, bool keepRightEdge)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    if (button->isDefault())
+        option.features |= QStyleOptionButton::DefaultButton;
+    const QRect contents =
+        button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    const QSize needed = button->fontMetrics().size(Qt::TextShowMnemonic, button->text());
+    QRect place = button->geometry();
+    if (const int missing = needed.width() - contents.width(); missing > 0) {
+        if (keepRightEdge)
+            place.setLeft(place.left() - missing);
+        else
+            place.setRight(place.right() + missing);
+    }
+    // Taller script (Chinese) grows the button evenly up and down.
+    if (const int missing = needed.height() - contents.height(); missing > 0)
+        place.adjust(0, -missing / 2, 0, missing - missing / 2);
+    button->setGeometry(place);
 }

@@ -16,6 +16,7 @@
 #include "ui/CPageTabCtrl.h"
 #include "ui/CatalogueText.h"
 #include "ui/DialogId.h"
+#include "ui/LabelText.h"
 #include "ui/controls/CColorLabel.h"
 #include "ui/report/CReportPage.h"
 
@@ -113,7 +114,7 @@ void CTotalsPage::Refresh()
                                FromU16(texts.Calories)};
     for (std::size_t row = 0; row < 4; ++row) {
         const QString name = Text(NameTexts[row]);
-        m_names[row]->ShowText(QStringLiteral("%1:").arg(name));
+        m_names[row]->ShowText(LabelText(name, Settings.Language));
         m_names[row]->setAccessibleName(name);
         m_values[row]->ShowText(values[row]);
         // A screen reader names the value by the label beside it.

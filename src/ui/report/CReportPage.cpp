@@ -14,6 +14,7 @@
 #include "ui/CatalogueText.h"
 #include "ui/DialogId.h"
 #include "ui/DialogUnits.h"
+#include "ui/LabelText.h"
 #include "ui/report/CCurveChart.h"
 #include "ui/report/CReportList.h"
 #include "ui/report/ReportExport.h"
@@ -277,12 +278,13 @@ void CReportPage::DescribeChart()
     const QString report = mode ? mode->text() : CatalogueText(Msg::MonthReport);
     m_chart->setAccessibleName(report);
     m_list->setAccessibleName(report);
-    m_chart->setAccessibleDescription(QStringLiteral("%1: %2, %3: %4 %5, %6: %7")
-                                          .arg(CatalogueText(Msg::TotalSteps))
+    const auto label = [](int entry) { return LabelText(CatalogueText(entry), Settings.Language); };
+    m_chart->setAccessibleDescription(QStringLiteral("%1 %2, %3 %4 %5, %6 %7")
+                                          .arg(label(Msg::TotalSteps))
                                           .arg(totals.Steps)
-                                          .arg(CatalogueText(Msg::TotalDistance))
+                                          .arg(label(Msg::TotalDistance))
                                           .arg(totals.Distance, 0, 'f', 3)
-                                          .arg(unit, CatalogueText(Msg::TotalKCal))
+                                          .arg(unit, label(Msg::TotalKCal))
                                           .arg(totals.Calories, 0, 'f', 3));
 }
 

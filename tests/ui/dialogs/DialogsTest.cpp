@@ -3,6 +3,7 @@
 #include "support/Controls.h"
 #include "support/ProgramStateGuard.h"
 #include "support/TempDir.h"
+#include "ui/WhenShown.h"
 #include "ui/dialogs/CDialogPresenter.h"
 #include "ui/dialogs/CNoticeDlg.h"
 #include "ui/dialogs/CQuestionDlg.h"
@@ -15,29 +16,12 @@
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 namespace
 {
-
-// Acts on the next modal dialog once its modal loop runs, as a user would.
-void WhenShown(std::function<void(QDialog *)> act)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, act = std::move(act)] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        act(dialog);
-    });
-    timer->start();
-}
 
 QPushButton *Button(QDialog *dialog, int id)
 {

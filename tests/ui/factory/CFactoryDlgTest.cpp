@@ -28,6 +28,7 @@
 #include "ui/CMainDlg.h"
 #include "ui/CPageTabCtrl.h"
 #include "ui/MainWindowControls.h"
+#include "ui/WholeText.h"
 #include "ui/controls/CColorBkLabel.h"
 #include "ui/controls/CSegmentLabel.h"
 #include "ui/pages/CMaintainPage.h"
@@ -518,10 +519,12 @@ TEST_F(FactoryDialog, Screenshots)
         Open();
         for (int i = 0; i < 30; ++i)
             dialog->OnTimer(2);
+        EXPECT_EQ(Lines(CutTexts(*dialog)), "") << "waiting, language " << language;
         EXPECT_TRUE(
             dialog->grab().save(out + QStringLiteral("/factory-waiting-%1.png").arg(language)));
         Plug('F');
         dialog->OnDeviceChange();
+        EXPECT_EQ(Lines(CutTexts(*dialog)), "") << "done, language " << language;
         EXPECT_TRUE(
             dialog->grab().save(out + QStringLiteral("/factory-done-%1.png").arg(language)));
         dialog.reset();

@@ -23,6 +23,7 @@
 #include "ui/CMainDlg.h"
 #include "ui/CPageTabCtrl.h"
 #include "ui/MainWindowControls.h"
+#include "ui/WholeText.h"
 #include "ui/controls/CColorLabel.h"
 
 #include <QApplication>
@@ -859,6 +860,7 @@ TEST_F(MaintainPage, ScreenshotsInEveryLanguage)
         EXPECT_TRUE(Label(window, CMainDlg::StatusLineId)
                         .text()
                         .startsWith(QStringLiteral(" >> Time Difference")));
+        EXPECT_EQ(Lines(CutTexts(window)), "");
         const QImage shot = window.grab().toImage();
         const QString name = QStringLiteral("%1/maintain-%2.png").arg(out).arg(language);
         EXPECT_TRUE(shot.save(name)) << name.toStdString();

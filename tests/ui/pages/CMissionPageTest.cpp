@@ -20,6 +20,7 @@
 #include "ui/CMainDlg.h"
 #include "ui/CPageTabCtrl.h"
 #include "ui/MainWindowControls.h"
+#include "ui/WholeText.h"
 #include "ui/controls/CColorLabel.h"
 #include "ui/controls/CPercentBar.h"
 
@@ -681,6 +682,7 @@ TEST_F(MissionPage, ScreenshotsInThreeLanguages)
             QApplication::processEvents();
             ASSERT_EQ(Settings.Language, language);
             EXPECT_EQ(Summary.Missions[0].Status, 1);
+            EXPECT_EQ(Lines(CutTexts(window)), "") << language << state.suffix;
             const QString name =
                 QStringLiteral("%1/mission-%2%3.png").arg(out).arg(language).arg(state.suffix);
             EXPECT_TRUE(window.grab().save(name)) << name.toStdString();

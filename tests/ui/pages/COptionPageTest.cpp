@@ -11,6 +11,7 @@
 #include "state/SettingsValues.h"
 #include "support/ProgramStateGuard.h"
 #include "support/TempDir.h"
+#include "ui/WholeText.h"
 #include "ui/controls/CColorLabel.h"
 #include "ui/controls/CHoverButton2.h"
 #include "ui/controls/CTransparentButton.h"
@@ -468,6 +469,7 @@ TEST_F(OptionPage, ScreenshotsInEveryLanguage)
     for (int language = 0; language < 6; ++language) {
         Settings.Language = language;
         Open();
+        EXPECT_EQ(Lines(CutTexts(*page)), "") << language;
         const QImage shot = page->grab().toImage();
         ASSERT_EQ(shot.size(), page->size());
         const QString name = QStringLiteral("%1/options-%2.png").arg(out).arg(language);

@@ -9,6 +9,7 @@
 #include "state/SettingsValues.h"
 #include "support/ProgramStateGuard.h"
 #include "support/TempDir.h"
+#include "ui/WholeText.h"
 #include "ui/controls/CColorLabel.h"
 
 #include <QApplication>
@@ -499,6 +500,7 @@ TEST_F(ProfilePage, Screenshots)
         Settings.UnitMode = shot.unitMode;
         Settings.Height = shot.height;
         Open();
+        EXPECT_EQ(Lines(CutTexts(*page)), "") << shot.name;
         const QImage image = page->grab().toImage();
         EXPECT_TRUE(image.save(QStringLiteral("%1/%2.png").arg(out, shot.name)));
     }

@@ -139,6 +139,7 @@ TEST_F(TotalsPage, ShowsTheTotalsInTheUnitsAndLanguage)
         {12000, 60, 75, 70000, 0, 3, "    9.000 Km", u"0 Tage 1 Stunden 0 Minuten",
          "  566.055 KCal"},
         {10000, 90, 70, 0, 1, 2, "    4.375 Miles", u"0 天 1 小时 30 分钟", "    0.000 KCal"},
+        {10000, 90, 70, 0, 0, 4, "    7.000 Km", u"0 jours 1 heures 30 minutes", "    0.000 KCal"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.steps << " steps, language " << c.language);
@@ -156,7 +157,9 @@ TEST_F(TotalsPage, ShowsTheTotalsInTheUnitsAndLanguage)
         const int names[] = {34, 35, 36, 37};
         for (int row = 0; row < 4; ++row) {
             const QString name = Text(c.language, names[row]);
-            EXPECT_EQ(Label(1286 + row), name + ":");
+            // The colon as each language writes it after a label.
+            const char16_t *colons[] = {u":", u"\uFF1A", u"\uFF1A", u":", u"\u00A0:", u":"};
+            EXPECT_EQ(Label(1286 + row), name + QString::fromStdU16String(colons[c.language]));
             EXPECT_EQ(page->findChild<QWidget *>(QString::number(1286 + row))->accessibleName(),
                       name);
             EXPECT_EQ(page->findChild<QWidget *>(QString::number(1290 + row))->accessibleName(),
