@@ -10,11 +10,14 @@
 #include "ui/CMainDlg.h"
 #include "ui/DialogUnits.h"
 #include "update/VersionReport.h"
-#include "updater/HandOverToUpdater.h"
+#include "updater/InstalledByPackageManager.h"
 #include "updater/checks/BuiltInUpdateKey.h"
 
+#include "CommandLineExport.h"
+#include "ExitHandOver.h"
 #include "FaultHooks.h"
 #include "MeasurementHooks.h"
+#include "ProgramCommandLine.h"
 #include "ProgramServices.h"
 
 #include <QApplication>
@@ -29,17 +32,55 @@
 extern const unsigned char UpdaterImage[];
 extern const std::size_t UpdaterImage_size;
 
+namespace
+{
+
+int Refuse(const std::string &why)
+{
+    std::fprintf(stderr, "stridon2: %s\n", why.c_str());
+    return 1;
+}
+
+// --help, --version and --export-csv: answered without a window or a display.
+int RunWithoutDisplay(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    // --version prints the name and version as any Qt program does, here with the
+    // program file's version, build stamp and update key below it.
+    std::error_code ec;
+    const std::string report =
+        VersionReport(std::filesystem::read_symlink("/proc/self/exe", ec), BuiltInUpdateKey(),
+                      BuiltInKeyIsTestKey(), RunningProgramIsPackaged());
+    const std::string name = ProgramName;
+    QCoreApplication::setApplicationName(QString::fromStdString(name));
+    QCoreApplication::setApplicationVersion(
+        QString::fromStdString(report.substr(name.size() + 1)).trimmed());
+    ProgramCommandLine commandLine;
+    const ProgramOptions options = commandLine.Process(app);
+    if (!options.Error.empty())
+        return Refuse(options.Error);
+    return RunCommandLineExport(options);
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
-    if (argc > 1 && std::string_view(argv[1]) == "--version") {
-        std::error_code ec;
-        std::fputs(VersionReport(std::filesystem::read_symlink("/proc/self/exe", ec),
-                                 BuiltInUpdateKey(), BuiltInKeyIsTestKey())
-                       .c_str(),
-                   stdout);
-        return 0;
-    }
+    if (RunsWithoutDisplay(argc, argv))
+        return RunWithoutDisplay(argc, argv);
     QApplication app(argc, argv);
+    // Lets the desktop match the window with the menu entry (and its icon).
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.example.Stridon2"));
+    {
+        ProgramCommandLine commandLine;
+        const ProgramOptions options = commandLine.Process(app);
+        if (!options.Error.empty())
+            return Refuse(options.Error);
+        if (!options.WorkFolder.empty()) {
+            if (const FileResult entered = EnterWorkFolder(options.WorkFolder); !entered)
+                return Refuse("the working folder cannot be used: " + entered.What);
+        }
+    }
     // Every window lays out in dialog units of this font; widgets made inside Qt's own
     // controls share it instead of loading the desktop's default font as well.
     QApplication::setFont(DialogUnits::DialogFont());
@@ -67,8 +108,7 @@ int main(int argc, char **argv)
     // A download still running must not reach the updater half done.
     services.StopUpdate();
 
-    HandOverToUpdater(
-        Paths.WorkFolder, Settings.AutoUpgrade, UpdateReady,
-        std::string_view(reinterpret_cast<const char *>(UpdaterImage), UpdaterImage_size));
+    ExitHandOver(RunningProgramIsPackaged(), Paths.WorkFolder, Settings.AutoUpgrade, UpdateReady,
+                 std::string_view(reinterpret_cast<const char *>(UpdaterImage), UpdaterImage_size));
     return 0;
 }

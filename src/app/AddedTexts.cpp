@@ -33,6 +33,74 @@ constexpr std::array<const char16_t *, Languages> MonthFilesNotDeleted = {
     u"No se pudo borrar %1: sus pasos siguen en los informes.",
 };
 
+constexpr std::array<const char16_t *, Languages> NewerVersionFromPackageManager = {
+    u"A newer version of Stridon 2 is available. Install it with your system's package manager.",
+    u"Stridon 2 有較新的版本。請使用系統的套件管理程式安裝。",
+    u"Stridon 2 有较新的版本。请使用系统的软件包管理器安装。",
+    u"Eine neuere Version von Stridon 2 ist verfügbar. Installieren Sie sie mit der "
+    u"Paketverwaltung Ihres Systems.",
+    u"Une version plus récente de Stridon 2 est disponible. Installez-la avec le gestionnaire de "
+    u"paquets de votre système.",
+    u"Hay una versión más reciente de Stridon 2. Instálela con el gestor de paquetes de su "
+    u"sistema.",
+};
+
+constexpr std::array<const char16_t *, Languages> ExportReportCsv = {
+    u"Export this report as CSV...",  u"將此報表匯出為 CSV...",
+    u"将此报表导出为 CSV...",         u"Diesen Bericht als CSV exportieren...",
+    u"Exporter ce rapport en CSV...", u"Exportar este informe como CSV...",
+};
+
+constexpr std::array<const char16_t *, Languages> ExportDaysCsv = {
+    u"Export the archive as CSV, one row per day...",
+    u"將資料匯出為 CSV，每天一列...",
+    u"将数据导出为 CSV，每天一行...",
+    u"Archiv als CSV exportieren, eine Zeile pro Tag...",
+    u"Exporter l'archive en CSV, une ligne par jour...",
+    u"Exportar el archivo como CSV, una fila por día...",
+};
+
+constexpr std::array<const char16_t *, Languages> ExportMinutesCsv = {
+    u"Export the archive as CSV, one row per minute...",
+    u"將資料匯出為 CSV，每分鐘一列...",
+    u"将数据导出为 CSV，每分钟一行...",
+    u"Archiv als CSV exportieren, eine Zeile pro Minute...",
+    u"Exporter l'archive en CSV, une ligne par minute...",
+    u"Exportar el archivo como CSV, una fila por minuto...",
+};
+
+constexpr std::array<const char16_t *, Languages> ExportDaysTitle = {
+    u"Export the archive", u"匯出資料",           u"导出数据",
+    u"Archiv exportieren", u"Exporter l'archive", u"Exportar el archivo",
+};
+
+constexpr std::array<const char16_t *, Languages> ExportFirstDay = {
+    u"From", u"從", u"从", u"Von", u"Du", u"Desde",
+};
+
+constexpr std::array<const char16_t *, Languages> ExportLastDay = {
+    u"To", u"到", u"到", u"Bis", u"Au", u"Hasta",
+};
+
+constexpr std::array<const char16_t *, Languages> ExportFileTitle = {
+    u"Save as CSV",       u"另存為 CSV",         u"另存为 CSV",
+    u"Als CSV speichern", u"Enregistrer en CSV", u"Guardar como CSV",
+};
+
+constexpr std::array<const char16_t *, Languages> CsvFileFilter = {
+    u"CSV files (*.csv)",   u"CSV 檔案 (*.csv)",     u"CSV 文件 (*.csv)",
+    u"CSV-Dateien (*.csv)", u"Fichiers CSV (*.csv)", u"Archivos CSV (*.csv)",
+};
+
+constexpr std::array<const char16_t *, Languages> ExportFailed = {
+    u"The CSV file was not written: %1",
+    u"未能寫入 CSV 檔案：%1",
+    u"未能写入 CSV 文件：%1",
+    u"Die CSV-Datei wurde nicht geschrieben: %1",
+    u"Le fichier CSV n'a pas été écrit : %1",
+    u"No se escribió el archivo CSV: %1",
+};
+
 // The factory set-up writes to every removable disk without asking; its operator is told.
 constexpr std::array<const char16_t *, Languages> FactoryWarning = {
     u"Every removable disk plugged in now will be set up at once, without a question.",
@@ -72,6 +140,26 @@ std::u16string GetAddedText(int language, AddedText text)
         return ImplausibleProfileValue[index];
     case AddedText::MonthFilesNotDeleted:
         return MonthFilesNotDeleted[index];
+    case AddedText::NewerVersionFromPackageManager:
+        return NewerVersionFromPackageManager[index];
+    case AddedText::ExportReportCsv:
+        return ExportReportCsv[index];
+    case AddedText::ExportDaysCsv:
+        return ExportDaysCsv[index];
+    case AddedText::ExportMinutesCsv:
+        return ExportMinutesCsv[index];
+    case AddedText::ExportDaysTitle:
+        return ExportDaysTitle[index];
+    case AddedText::ExportFirstDay:
+        return ExportFirstDay[index];
+    case AddedText::ExportLastDay:
+        return ExportLastDay[index];
+    case AddedText::ExportFileTitle:
+        return ExportFileTitle[index];
+    case AddedText::CsvFileFilter:
+        return CsvFileFilter[index];
+    case AddedText::ExportFailed:
+        return ExportFailed[index];
     case AddedText::FactoryWarning:
         return FactoryWarning[index];
     case AddedText::ArchiveNotWritten:

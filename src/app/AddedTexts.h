@@ -11,6 +11,21 @@ enum class AddedText {
     ImplausibleProfileValue,
     // Status line after a reset of the totals; %1 names the month files that stayed.
     MonthFilesNotDeleted,
+    // Notice of the online update of a program that the package manager installed.
+    NewerVersionFromPackageManager,
+    // The report page's export menu.
+    ExportReportCsv,
+    ExportDaysCsv,
+    ExportMinutesCsv,
+    // The dialog that asks for the days of an archive export, and its two fields.
+    ExportDaysTitle,
+    ExportFirstDay,
+    ExportLastDay,
+    // Title and name filter of the file dialog of every export.
+    ExportFileTitle,
+    CsvFileFilter,
+    // Message after a failed export; %1 says what failed.
+    ExportFailed,
     // Below the waiting text of the factory set-up: what it will do to every disk.
     FactoryWarning,
     // Status line after a collection whose data the archive could not take (the device

@@ -36,6 +36,8 @@ DialogAnswer DialogService::DefaultAnswer(const DialogRequest &request)
     case DialogKind::Notice:
         return {Answer::Ok, {}};
     case DialogKind::OpenFile:
+    case DialogKind::SaveFile:
+    case DialogKind::DayRange:
         return {Answer::Cancel, {}};
     case DialogKind::Message:
         break;
@@ -122,6 +124,32 @@ std::string DialogService::OpenProgram(std::u16string_view title, std::string_vi
     return ChosenPath(Ask(request));
 }
 
+std::string DialogService::SaveFile(std::u16string_view title, std::u16string_view filter,
+                                    std::string_view startPath)
+{
+    DialogRequest request;
+    request.Kind = DialogKind::SaveFile;
+    request.Title = title;
+    request.Text = filter;
+    request.Path = startPath;
+    return ChosenPath(Ask(request));
+}
+
+bool DialogService::ChooseDays(std::u16string_view title, std::string &first, std::string &last)
+{
+    DialogRequest request;
+    request.Kind = DialogKind::DayRange;
+    request.Title = title;
+    request.FirstDay = first;
+    request.LastDay = last;
+    const DialogAnswer answer = Ask(request);
+    if (answer.Result != Answer::Ok)
+        return false;
+    first = answer.FirstDay;
+    last = answer.LastDay;
+    return true;
+}
+
 void DialogService::Install(Presenter presenter)
 {
     std::lock_guard guard(State().Lock);
@@ -138,6 +166,12 @@ void DialogService::PreAnswer(Answer result, std::string path)
 {
     std::lock_guard guard(State().Lock);
     State().Queued.push_back({result, std::move(path)});
+}
+
+void DialogService::PreAnswer(DialogAnswer answer)
+{
+    std::lock_guard guard(State().Lock);
+    State().Queued.push_back(std::move(answer));
 }
 
 void DialogService::SetUnattended(bool unattended)

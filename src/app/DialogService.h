@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Every modal dialog and message box of the program is asked for through this
@@ -16,6 +17,8 @@ enum class DialogKind {
     Notice,   // the notice dialog with a picture; the answer is Ok
     Message,  // a standard message box with the buttons and icon of Style
     OpenFile, // choosing an existing file; Path is the start path, Text the filter
+    SaveFile, // naming a file to write; Path is the start path, Text the filter
+    DayRange, // choosing a first and a last day; FirstDay and LastDay are offered
 };
 
 // What the user answered: the button pressed, or Closed when the window was closed
@@ -49,11 +52,20 @@ struct DialogRequest {
     std::string Path;     // OpenFile: start folder or file (UTF-8)
     // OpenFile: offer only folders and the files the user may run.
     bool ProgramsOnly = false;
+    // DayRange: the days offered, ISO dates ("2026-05-31").
+    std::string FirstDay;
+    std::string LastDay;
 };
 
 struct DialogAnswer {
+    DialogAnswer() = default;
+    DialogAnswer(Answer result, std::string path) : Result(result), Path(std::move(path)) {}
+
     Answer Result = Answer::Closed;
-    std::string Path; // OpenFile: the chosen file (UTF-8), empty when cancelled
+    std::string Path; // OpenFile, SaveFile: the chosen file (UTF-8), empty when cancelled
+    // DayRange: the days chosen, ISO dates, the first not after the last.
+    std::string FirstDay;
+    std::string LastDay;
 };
 
 class DialogService
@@ -72,6 +84,13 @@ public:
                                 std::string_view startPath);
     // Choosing an existing program, a file the user may run; empty when cancelled.
     static std::string OpenProgram(std::u16string_view title, std::string_view startPath);
+    // Naming a file to write (an existing one only after the user agreed to replace it);
+    // empty when cancelled.
+    static std::string SaveFile(std::u16string_view title, std::u16string_view filter,
+                                std::string_view startPath);
+    // Choosing a range of days, offering first..last (ISO dates); false when cancelled,
+    // else first and last hold the days chosen.
+    static bool ChooseDays(std::u16string_view title, std::string &first, std::string &last);
 
     // Any kind of request; used by the operations above and by windows of their own.
     static DialogAnswer Ask(const DialogRequest &request);
@@ -85,6 +104,7 @@ public:
     // nothing. Unattended: requests without a queued answer show nothing either and get
     // DefaultAnswer. The latest 256 requests are logged.
     static void PreAnswer(Answer result, std::string path = {});
+    static void PreAnswer(DialogAnswer answer);
     static void SetUnattended(bool unattended);
     static bool Unattended();
     static std::vector<DialogRequest> Log();

@@ -14,3 +14,15 @@ bool StartUp(WorkPaths &paths)
     UpdateReady = false;
     return true;
 }
+
+FileResult EnterWorkFolder(const std::filesystem::path &folder)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec)
+        return FileResult::Failed("create", folder.string(), ec);
+    std::filesystem::current_path(folder, ec);
+    if (ec)
+        return FileResult::Failed("enter", folder.string(), ec);
+    return FileResult::Done();
+}

@@ -2,6 +2,7 @@
 
 #include "app/WorkPaths.h"
 #include "state/SettingsValues.h"
+#include "updater/InstalledByPackageManager.h"
 #include "updater/checks/BuiltInUpdateKey.h"
 
 #include <system_error>
@@ -18,5 +19,6 @@ UpdateContext ProgramUpdateContext()
     context.Language = Settings.Language;
     context.PublicKey = BuiltInUpdateKey();
     context.TestKey = BuiltInKeyIsTestKey();
+    context.PackageManaged = !ec && InstalledByPackageManager(context.ProgramPath);
     return context;
 }

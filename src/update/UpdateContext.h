@@ -30,6 +30,8 @@ struct UpdateContext {
     int Language = 0;
     UpdatePublicKey PublicKey{}; // downloads must carry a signature made for this key
     bool TestKey = false;        // the key is the source tree's test key
+    // The package manager installed the program: a newer version is only announced.
+    bool PackageManaged = false;
     UpdateNetworkOptions Network;
 };
 

@@ -1,5 +1,6 @@
 #include "update/UpdateThread.h"
 
+#include "app/AddedTexts.h"
 #include "app/DialogService.h"
 #include "app/MessageCatalogue.h"
 #include "app/Msg.h"
@@ -33,6 +34,16 @@ int RunUpdate(const UpdateContext &context, UpdateStatus &status)
 
     UpdateHttp http(context.Network);
     CUpdateChecker checker(context, status, http);
+    if (context.PackageManaged) {
+        // The package manager owns the program's files and brings the new version; the
+        // status bar keeps saying what the check found.
+        if (checker.CheckNewVersion(address) && context.AutoConfirm == 0)
+            DialogService::Message(
+                GetAddedText(context.Language, AddedText::NewerVersionFromPackageManager),
+                Widen(ProgramName), MessageOkOnly | MessageIconInformation);
+        status.SetTextDisplay(true);
+        return 0;
+    }
     if (!checker.CheckNewVersion(address) && context.ForceUpgrade == 0) {
         status.SetTextDisplay(true);
         return 0;

@@ -9,7 +9,7 @@
 #include <ctime>
 
 std::string VersionReport(const std::filesystem::path &program, const UpdatePublicKey &key,
-                          bool testKey)
+                          bool testKey, bool packageManaged)
 {
     std::string report = std::string(ProgramName) + " " + VersionText + "\n";
 
@@ -31,6 +31,8 @@ std::string VersionReport(const std::filesystem::path &program, const UpdatePubl
         report += line;
     }
     report += "update key " + HexOf(key) + "\n";
+    if (packageManaged)
+        report += "installed by the package manager: new versions come through it\n";
     if (testKey)
         report += "TEST KEY: this build trusts the test update key; it is for testing only "
                   "and must never be released\n";

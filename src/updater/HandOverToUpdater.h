@@ -5,9 +5,10 @@
 
 // What the exit hand-over did.
 enum class HandOver {
-    NotWanted,   // no complete download, or automatic upgrades are off
-    WriteFailed, // the updater file could not be written; nothing was started
-    StartFailed, // written, but it could not be started
+    NotWanted,      // no complete download, or automatic upgrades are off
+    PackageManaged, // the package manager installed the program and brings new versions
+    WriteFailed,    // the updater file could not be written; nothing was started
+    StartFailed,    // written, but it could not be started
     Started,
 };
 

@@ -1,4 +1,5 @@
 #include "app/StartUp.h"
+#include "app/UserDataFolder.h"
 #include "state/UpdateReady.h"
 #include "support/TempDir.h"
 
@@ -44,6 +45,56 @@ TEST_F(StartUpTest, RemovedCurrentFolderRefusesToStart)
     WorkPaths paths = MakeWorkPaths("/kept");
     EXPECT_FALSE(StartUp(paths));
     EXPECT_EQ(paths.WorkFolder, "/kept");
+}
+
+TEST_F(StartUpTest, EnteredFolderIsCreatedAndBecomesTheWorkingFolder)
+{
+    const auto folder = dir / "share/stridon2";
+    ASSERT_TRUE(EnterWorkFolder(folder));
+    WorkPaths paths;
+    ASSERT_TRUE(StartUp(paths));
+    EXPECT_EQ(paths.WorkFolder, std::filesystem::canonical(folder));
+    EXPECT_EQ(paths.SettingsPath, std::filesystem::canonical(folder) / "Stridon2.INI");
+    // An existing folder is entered as it is.
+    dir.Write("kept/Stridon2.INI", "[Advance]\n");
+    ASSERT_TRUE(EnterWorkFolder(dir / "kept"));
+    EXPECT_EQ(TempDir::Read("Stridon2.INI"), "[Advance]\n");
+}
+
+TEST_F(StartUpTest, AFolderThatCannotBeMadeIsRefusedAndTheOldOneKept)
+{
+    dir.Write("file", "not a folder");
+    const auto before = std::filesystem::current_path();
+    for (const auto &folder : {dir / "file", dir / "file/below"}) {
+        const FileResult entered = EnterWorkFolder(folder);
+        EXPECT_FALSE(entered);
+        EXPECT_NE(entered.What.find(folder.string()), std::string::npos) << entered.What;
+        EXPECT_EQ(std::filesystem::current_path(), before);
+    }
+}
+
+TEST(UserDataFolderTest, FollowsTheBaseDirectoryRules)
+{
+    struct Case {
+        const char *xdgDataHome;
+        const char *home;
+        const char *folder;
+    };
+    const Case cases[] = {
+        {"/data/ann", "/home/ann", "/data/ann/stridon2"},
+        {nullptr, "/home/ann", "/home/ann/.local/share/stridon2"},
+        {"", "/home/ann", "/home/ann/.local/share/stridon2"},
+        // A relative XDG_DATA_HOME is not used.
+        {"relative/share", "/home/ann", "/home/ann/.local/share/stridon2"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(UserDataFolder(c.xdgDataHome, c.home), std::filesystem::path(c.folder))
+            << (c.xdgDataHome ? c.xdgDataHome : "(unset)");
+    // Without HOME the password database names the home folder.
+    const auto fallback = UserDataFolder(nullptr, nullptr);
+    EXPECT_TRUE(fallback.is_absolute());
+    EXPECT_EQ(fallback.filename(), "stridon2");
+    EXPECT_EQ(fallback.parent_path().filename(), "share");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The whole update thread against servers on 127.0.0.1: the question, the download with
 // its progress, the proofs a download must pass, and what is left behind.
 #include "update/UpdateThread.h"
+#include "app/AddedTexts.h"
 #include "app/MessageCatalogue.h"
 #include "update/UpdateFixture.h"
 
@@ -110,6 +111,45 @@ TEST_F(UpdateThreadTest, AnswerOtherThanYesDownloadsNothing)
         EXPECT_EQ(recorder.LastText(), "Download New Version");
     }
     EXPECT_EQ(RequestedPaths(), (Texts{"/Stridon_Q7.exe", "/Stridon_Q7.exe"})) << "checks only";
+}
+
+TEST_F(UpdateThreadTest, APackagedProgramOnlySaysThatANewerVersionExists)
+{
+    context.PackageManaged = true;
+    context.AutoConfirm = 0;
+    context.Language = 3;
+    // Neither the user's yes nor a forced upgrade brings a download: the package manager
+    // installs new versions.
+    for (int force : {0, 1}) {
+        context.ForceUpgrade = force;
+        DialogService::Reset();
+        Offer("Stridon_Q7.exe", LocalStamp + 1);
+        DialogService::PreAnswer(Answer::Yes);
+        Run();
+        EXPECT_FALSE(UpdateReady);
+        EXPECT_TRUE(NothingDownloaded());
+        EXPECT_FALSE(std::filesystem::exists(work / "tmp"));
+        EXPECT_EQ(recorder.LastText(), "New Version available");
+        EXPECT_EQ(recorder.Events().back(), "display on");
+        const std::vector<DialogRequest> asked = DialogService::Log();
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].Kind, DialogKind::Message);
+        EXPECT_EQ(asked[0].Text, GetAddedText(3, AddedText::NewerVersionFromPackageManager));
+        EXPECT_EQ(asked[0].Style & MessageButtonMask, MessageOkOnly);
+    }
+    // No newer build: nothing to say; with AutoConfirm the status bar alone says it.
+    DialogService::Reset();
+    context.ForceUpgrade = 0;
+    Offer("Stridon_Q7.exe", LocalStamp);
+    Run();
+    EXPECT_TRUE(DialogService::Log().empty());
+    context.AutoConfirm = 1;
+    Offer("Stridon_Q7.exe", LocalStamp + 1);
+    Run();
+    EXPECT_TRUE(DialogService::Log().empty());
+    EXPECT_EQ(recorder.LastText(), "New Version available");
+    EXPECT_FALSE(UpdateReady);
+    EXPECT_EQ(RequestedPaths(), (Texts(4, "/Stridon_Q7.exe"))) << "checks only";
 }
 
 TEST_F(UpdateThreadTest, EqualStampIsNoNewVersion)

@@ -1,5 +1,6 @@
 #include "ui/dialogs/CDialogPresenter.h"
 
+#include "ui/dialogs/CDayRangeDlg.h"
 #include "ui/dialogs/CNoticeDlg.h"
 #include "ui/dialogs/CQuestionDlg.h"
 
@@ -130,6 +131,35 @@ DialogAnswer ShowOpenFile(const DialogRequest &request)
     return {Answer::Ok, chooser.selectedFiles().first().toStdString()};
 }
 
+DialogAnswer ShowSaveFile(const DialogRequest &request)
+{
+    QFileDialog chooser(DialogParent(), Text(request.Title), QString::fromStdString(request.Path),
+                        Text(request.Text));
+    chooser.setAcceptMode(QFileDialog::AcceptSave);
+    chooser.setFileMode(QFileDialog::AnyFile);
+    chooser.setDefaultSuffix(QStringLiteral("csv"));
+    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
+        return {Answer::Cancel, {}};
+    return {Answer::Ok, chooser.selectedFiles().first().toStdString()};
+}
+
+DialogAnswer ShowDayRange(const DialogRequest &request)
+{
+    CDayRangeDlg dialog(DialogParent());
+    if (!request.Title.empty())
+        dialog.setWindowTitle(Text(request.Title));
+    const QDate today = QDate::currentDate();
+    QDate first = QDate::fromString(QString::fromStdString(request.FirstDay), Qt::ISODate);
+    QDate last = QDate::fromString(QString::fromStdString(request.LastDay), Qt::ISODate);
+    dialog.SetDays(first.isValid() ? first : today, last.isValid() ? last : today);
+    if (dialog.exec() != QDialog::Accepted)
+        return {Answer::Cancel, {}};
+    DialogAnswer answer{Answer::Ok, {}};
+    answer.FirstDay = dialog.FirstDay().toString(Qt::ISODate).toStdString();
+    answer.LastDay = dialog.LastDay().toString(Qt::ISODate).toStdString();
+    return answer;
+}
+
 } // namespace
 
 DialogAnswer CDialogPresenter::Present(const DialogRequest &request)
@@ -151,6 +181,10 @@ DialogAnswer CDialogPresenter::Present(const DialogRequest &request)
     }
     case DialogKind::OpenFile:
         return ShowOpenFile(request);
+    case DialogKind::SaveFile:
+        return ShowSaveFile(request);
+    case DialogKind::DayRange:
+        return ShowDayRange(request);
     case DialogKind::Message:
         break;
     }

@@ -18,6 +18,7 @@
 #include <QButtonGroup>
 #include <QCalendarWidget>
 #include <QDateEdit>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -130,6 +131,7 @@ CProfilePage::CProfilePage(QWidget *parent) : CBitmapPage(ProfileTemplate, paren
     SetDialogId(m_birthday, 1290);
     m_birthday->setAlignment(Qt::AlignRight);
     m_birthday->setCalendarPopup(true);
+    m_birthday->installEventFilter(this);
 
     m_heightLabel = MakeLabel(1273, Qt::AlignRight, this);
     m_heightCm = MakeEdit(1272, this);
@@ -189,15 +191,32 @@ void CProfilePage::ShowBirthday()
         m_birthday->setDate(date);
 }
 
+// The calendar that drops down is made only when the user first reaches for it: making
+// it loads Qt's image plugins for its buttons, which would cost every start of the
+// program. It is dressed as the main window's calendar then, and on every refresh after.
+bool CProfilePage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_birthday && !m_calendarMade &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress))
+        DressCalendar();
+    return CBitmapPage::eventFilter(watched, event);
+}
+
+void CProfilePage::DressCalendar()
+{
+    m_calendarMade = true;
+    QCalendarWidget *calendar = m_birthday->calendarWidget();
+    calendar->setLocale(LocaleOfLanguage(Settings.Language));
+    calendar->setFirstDayOfWeek(Qt::Sunday);
+}
+
 void CProfilePage::Refresh()
 {
     const QLocale locale = LocaleOfLanguage(Settings.Language);
     m_birthday->setLocale(locale);
     m_birthday->setDisplayFormat(BirthdayFormat(locale));
-    // The calendar that drops down is dressed as the main window's calendar.
-    QCalendarWidget *calendar = m_birthday->calendarWidget();
-    calendar->setLocale(locale);
-    calendar->setFirstDayOfWeek(Qt::Sunday);
+    if (m_calendarMade)
+        DressCalendar();
 
     m_birthdayLabel->ShowText(Text(Msg::Birthday));
     ShowBirthday();

@@ -28,9 +28,11 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void Refresh();
+    void DressCalendar();
     void ShowUnitMode();
     void OnUnitClicked(int mode);
     void ShowBirthday();
@@ -40,6 +42,7 @@ private:
     QGroupBox *m_frame;
     CColorLabel *m_birthdayLabel;
     QDateEdit *m_birthday;
+    bool m_calendarMade = false;
     CColorLabel *m_heightLabel;
     QLineEdit *m_heightCm;
     CColorLabel *m_heightCmUnit;

@@ -1,5 +1,6 @@
 #include "ui/report/CReportPage.h"
 
+#include "app/AddedTexts.h"
 #include "app/DialogService.h"
 #include "app/Msg.h"
 #include "app/ProfileFile.h"
@@ -16,11 +17,13 @@
 #include "ui/LabelText.h"
 #include "ui/report/CCurveChart.h"
 #include "ui/report/CReportList.h"
+#include "ui/report/ReportExport.h"
 #include "ui/report/ReportRange.h"
 
 #include <QButtonGroup>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -105,6 +108,12 @@ CReportPage::CReportPage(QWidget *parent) : CBitmapPage(164, parent)
     m_sleep->hide();
     connect(m_modes, &QButtonGroup::idClicked, this, [this](int) { OnModeClicked(); });
     connect(m_delete, &QPushButton::clicked, this, &CReportPage::DeleteSelected);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { ShowExportMenu(mapToGlobal(at)); });
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_list, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { ShowExportMenu(m_list->viewport()->mapToGlobal(at)); });
 
     m_list->SetGridLines(true);
     m_list->DeleteAllItems();
@@ -318,6 +327,40 @@ void CReportPage::DeleteSelected()
     if (const auto range = ParseReportRange(mode, text))
         DeleteReportRange(StepArchive(Paths.WorkFolder), *range);
     Refresh();
+}
+
+QMenu *CReportPage::MakeExportMenu(QWidget *parent)
+{
+    auto *menu = new QMenu(parent);
+    auto add = [menu](AddedText text, const char *name, auto action) {
+        QAction *item = menu->addAction(QString::fromStdU16String(GetAddedText(text)));
+        item->setObjectName(QString::fromLatin1(name));
+        QObject::connect(item, &QAction::triggered, menu, action);
+    };
+    add(AddedText::ExportReportCsv, "ExportReport", [this] { ExportReport(); });
+    add(AddedText::ExportDaysCsv, "ExportDays", [this] { ExportArchive(ArchiveCsvRows::PerDay); });
+    add(AddedText::ExportMinutesCsv, "ExportMinutes",
+        [this] { ExportArchive(ArchiveCsvRows::PerMinute); });
+    return menu;
+}
+
+void CReportPage::ShowExportMenu(const QPoint &globalPosition)
+{
+    QMenu *menu = MakeExportMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(globalPosition);
+}
+
+bool CReportPage::ExportReport()
+{
+    const ReportDate date{SelectedDate.Year, SelectedDate.Month, SelectedDate.Day};
+    return ExportReportAsCsv(ReportMode(), date, m_builder.Rows(), Settings.UnitMode);
+}
+
+bool CReportPage::ExportArchive(ArchiveCsvRows rows)
+{
+    const ReportDate date{SelectedDate.Year, SelectedDate.Month, SelectedDate.Day};
+    return ExportArchiveAsCsv(rows, date);
 }
 
 void CReportPage::LayOut()

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "archive/ExportArchiveCsv.h"
 #include "ui/CBitmapPage.h"
 #include "ui/report/ReportBuilder.h"
 
 class CCurveChart;
 class CReportList;
 class QButtonGroup;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 
@@ -45,6 +47,12 @@ public:
     // the report is built anew when the page is next shown.
     void ForgetBuild();
 
+    // The context menu of the page and its list: the report shown, or the archive per
+    // day or per minute, as CSV.
+    QMenu *MakeExportMenu(QWidget *parent);
+    bool ExportReport();
+    bool ExportArchive(ArchiveCsvRows rows);
+
     // How often the report was built anew since the page opened.
     int BuildCount() const { return m_buildCount; }
 
@@ -66,6 +74,7 @@ private:
     void DescribeChart();
     void DrawCurve();
     void LayOut();
+    void ShowExportMenu(const QPoint &globalPosition);
 
     ReportBuilder m_builder;
     CCurveChart *m_chart = nullptr;

@@ -1,0 +1,42 @@
+#include "CommandLineExport.h"
+
+#include "archive/CalendarDay.h"
+#include "archive/ExportArchiveCsv.h"
+#include "archive/StepArchive.h"
+
+#include <system_error>
+
+int RunCommandLineExport(const ProgramOptions &options, std::FILE *errors)
+{
+    auto fail = [errors](const std::string &what) {
+        std::fprintf(errors, "stridon2: %s\n", what.c_str());
+        return 1;
+    };
+    if (options.ExportArguments.size() != 3)
+        return fail("--export-csv needs FROM TO FILE");
+    const std::string fromText = options.ExportArguments[0].toStdString();
+    const std::string toText = options.ExportArguments[1].toStdString();
+    const auto from = ParseIsoDate(fromText);
+    if (!from)
+        return fail("FROM \"" + fromText + "\" is not a day written YYYY-MM-DD");
+    const auto to = ParseIsoDate(toText);
+    if (!to)
+        return fail("TO \"" + toText + "\" is not a day written YYYY-MM-DD");
+
+    std::error_code ec;
+    std::filesystem::path folder = options.WorkFolder;
+    if (folder.empty())
+        folder = std::filesystem::current_path(ec);
+    if (ec)
+        return fail("the current folder cannot be found: " + ec.message());
+    if (!std::filesystem::is_directory(folder, ec))
+        return fail("the working folder " + folder.string() + " does not exist");
+    const std::filesystem::path file =
+        std::filesystem::absolute(options.ExportArguments[2].toStdString(), ec);
+    const FileResult written = ExportArchiveCsv(
+        StepArchive(folder), *from, *to,
+        options.PerMinute ? ArchiveCsvRows::PerMinute : ArchiveCsvRows::PerDay, file);
+    if (!written)
+        return fail(written.What);
+    return 0;
+}

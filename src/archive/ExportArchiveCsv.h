@@ -1,0 +1,31 @@
+#pragma once
+
+#include "archive/CalendarDay.h"
+#include "platform/FileResult.h"
+
+#include <filesystem>
+#include <string>
+
+class StepArchive;
+
+// What one row of an archive export stands for.
+enum class ArchiveCsvRows {
+    PerDay,    // "Date,Steps,Active minutes": the day's steps and the minutes that had any
+    PerMinute, // "Date,Time,Steps": every minute of every day, "HH:MM"
+};
+
+// The longest ranges one export takes, in days: the whole file is built in memory first.
+inline constexpr int MaxDaysPerDayExport = 100 * 366;
+inline constexpr int MaxDaysPerMinuteExport = 10 * 366;
+
+// The archive from `first` to `last` (both included, real calendar days) as CSV with a
+// header row: every day of the range has its rows, with 0 where the archive holds no
+// steps. Steps are the archive's own minute counts, nothing filtered.
+std::string ArchiveCsvText(const StepArchive &archive, CalendarDay first, CalendarDay last,
+                           ArchiveCsvRows rows);
+
+// Writes that text to `file`, replacing it atomically. Fails, writing nothing, when a day
+// is not a real one, `last` lies before `first`, or the range is longer than the export
+// takes; the reason is then in the result's What.
+FileResult ExportArchiveCsv(const StepArchive &archive, CalendarDay first, CalendarDay last,
+                            ArchiveCsvRows rows, const std::filesystem::path &file);

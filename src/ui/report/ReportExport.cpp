@@ -1,0 +1,74 @@
+#include "ui/report/ReportExport.h"
+
+#include "app/AddedTexts.h"
+#include "app/DialogService.h"
+#include "app/WorkPaths.h"
+#include "archive/ArchiveStepDays.h"
+#include "archive/StepArchive.h"
+#include "platform/FileIo.h"
+#include "state/AppConstants.h"
+#include "ui/report/ReportCsv.h"
+
+#include <QDir>
+#include <QString>
+
+namespace
+{
+
+std::string StartPath(const std::string &name)
+{
+    return QDir(QDir::homePath()).filePath(QString::fromStdString(name)).toStdString();
+}
+
+std::string AskForFile(const std::string &suggestedName)
+{
+    return DialogService::SaveFile(GetAddedText(AddedText::ExportFileTitle),
+                                   GetAddedText(AddedText::CsvFileFilter),
+                                   StartPath(suggestedName));
+}
+
+bool Written(const FileResult &result)
+{
+    if (result)
+        return true;
+    std::u16string text = GetAddedText(AddedText::ExportFailed);
+    const std::string what = result.What;
+    text.replace(text.find(u"%1"), 2, QString::fromStdString(what).toStdU16String());
+    DialogService::Message(text, QString::fromUtf8(ProgramName).toStdU16String(),
+                           MessageOkOnly | MessageIconError);
+    return false;
+}
+
+} // namespace
+
+bool ExportReportAsCsv(int mode, const ReportDate &date, const std::vector<ReportRow> &rows,
+                       int unitMode)
+{
+    const CalendarDay day{date.Year, date.Month, date.Day};
+    const std::string when = mode == 0 ? IsoDateText(day).substr(0, 7) : IsoDateText(day);
+    const std::string kind = mode == 0 ? "month" : mode == 1 ? "week" : "day";
+    const std::string file = AskForFile("Stridon2-" + kind + "-" + when + ".csv");
+    if (file.empty())
+        return false;
+    return Written(FileIo::WriteAtomic(file, ReportCsv(mode, rows, unitMode)));
+}
+
+bool ExportArchiveAsCsv(ArchiveCsvRows rows, const ReportDate &selected)
+{
+    const StepArchive archive(Paths.WorkFolder);
+    const CalendarDay day{selected.Year, selected.Month, selected.Day};
+    const auto held = ArchiveStepDays(archive);
+    std::string first = IsoDateText(held ? held->First : day);
+    std::string last = IsoDateText(held ? held->Last : day);
+    if (!DialogService::ChooseDays(GetAddedText(AddedText::ExportDaysTitle), first, last))
+        return false;
+    const auto from = ParseIsoDate(first);
+    const auto to = ParseIsoDate(last);
+    if (!from || !to)
+        return false;
+    const std::string each = rows == ArchiveCsvRows::PerDay ? "days" : "minutes";
+    const std::string file = AskForFile("Stridon2-" + first + "-to-" + last + "-" + each + ".csv");
+    if (file.empty())
+        return false;
+    return Written(ExportArchiveCsv(archive, *from, *to, rows, file));
+}

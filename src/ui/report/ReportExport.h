@@ -1,0 +1,17 @@
+#pragma once
+
+#include "archive/ExportArchiveCsv.h"
+#include "ui/report/ReportBuilder.h"
+
+#include <vector>
+
+// The exports of the report page. Each asks for the file to write through the dialog
+// service (and the archive exports first for the days), writes it whole, and says so in a
+// message when that failed. False when nothing was written.
+
+// The report the page shows, `mode` as the page's report mode.
+bool ExportReportAsCsv(int mode, const ReportDate &date, const std::vector<ReportRow> &rows,
+                       int unitMode);
+// The archive of the working folder for the days the user chooses, offering the days
+// from the first to the last with steps (the selected date when there are none).
+bool ExportArchiveAsCsv(ArchiveCsvRows rows, const ReportDate &selected);

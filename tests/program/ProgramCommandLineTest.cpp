@@ -1,0 +1,198 @@
+// The program's command line, tried on the built program: help and version as Qt
+// programs give them, the working folder options, the export without a display, and
+// the mistakes it refuses.
+#include "support/CsvParser.h"
+#include "support/TempDir.h"
+
+#include "archive/MonthBuffer.h"
+#include "archive/StepArchive.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+struct Outcome {
+    int ExitCode = -1;
+    std::string Out;
+    std::string Errors;
+};
+
+class ProgramCommandLineTest : public ::testing::Test
+{
+protected:
+    // Runs the program in `folder` without a display: no platform, no X or Wayland
+    // server, unless `offscreen` asks for the offscreen platform and a simulator.
+    Outcome Start(const QStringList &arguments, const std::filesystem::path &folder,
+                  bool offscreen = false)
+    {
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            environment.remove(QString::fromLatin1(name));
+        environment.insert(QStringLiteral("HOME"), QString::fromStdString((dir / "home").string()));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"),
+                           QString::fromStdString((dir / "xdg").string()));
+        if (offscreen) {
+            std::filesystem::create_directories(dir / "sim");
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            environment.insert(QStringLiteral("STRIDON_SIMULATOR"),
+                               QString::fromStdString((dir / "sim").string()));
+            environment.insert(QStringLiteral("STRIDON_QUIT_AFTER_FIRST_PAINT"),
+                               QStringLiteral("1"));
+        }
+        program.setProcessEnvironment(environment);
+        program.setWorkingDirectory(QString::fromStdString(folder.string()));
+        program.start(QStringLiteral(STRIDON_PROGRAM), arguments);
+        Outcome run;
+        if (!program.waitForFinished(120000)) {
+            program.kill();
+            program.waitForFinished();
+            ADD_FAILURE() << "the program did not end";
+            return run;
+        }
+        run.ExitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+        run.Out = program.readAllStandardOutput().toStdString();
+        run.Errors = program.readAllStandardError().toStdString();
+        return run;
+    }
+
+    void SetUp() override
+    {
+        std::filesystem::create_directories(here);
+        std::filesystem::create_directories(dir / "home");
+        MonthBuffer month;
+        month.SetCell(2, 8 * 60, 1234);
+        month.SetCell(2, 8 * 60 + 1, 66);
+        ASSERT_TRUE(StepArchive(dir / "archive").WriteMonth(2026, 1, month));
+    }
+
+    TempDir dir;
+    std::filesystem::path here = dir / "here";
+};
+
+TEST_F(ProgramCommandLineTest, HelpListsTheOptions)
+{
+    for (const char *help : {"--help", "-h"}) {
+        const Outcome run = Start({QString::fromLatin1(help)}, here);
+        EXPECT_EQ(run.ExitCode, 0) << run.Errors;
+        for (const char *option : {"--user-data", "--work-folder <folder>", "--export-csv",
+                                   "--per-minute", "--version", "Usage:"})
+            EXPECT_NE(run.Out.find(option), std::string::npos) << option << "\n" << run.Out;
+    }
+}
+
+TEST_F(ProgramCommandLineTest, VersionAsQtProgramsGiveIt)
+{
+    for (const char *version : {"--version", "-v"}) {
+        const Outcome run = Start({QString::fromLatin1(version)}, here);
+        EXPECT_EQ(run.ExitCode, 0) << run.Errors;
+        EXPECT_TRUE(run.Out.starts_with("Stridon 2 1.012   2015/05/27\nversion ")) << run.Out;
+        EXPECT_NE(run.Out.find("build stamp 0x"), std::string::npos) << run.Out;
+        // Built here, not installed by the package manager.
+        EXPECT_EQ(run.Out.find("package manager"), std::string::npos) << run.Out;
+    }
+}
+
+TEST_F(ProgramCommandLineTest, ExportsTheArchiveWithoutADisplay)
+{
+    const auto archive = (dir / "archive").string();
+    struct Case {
+        QStringList arguments;
+        std::size_t records;
+        std::vector<std::string> second;
+    };
+    const std::vector<Case> cases = {
+        {{"--export-csv", "2026-01-01", "2026-01-03", "days.csv"}, 4, {"2026-01-01", "0", "0"}},
+        {{"--export-csv", "2026-01-02", "2026-01-02", "minutes.csv", "--per-minute"},
+         1441,
+         {"2026-01-02", "00:00", "0"}},
+    };
+    for (const Case &c : cases) {
+        // The working folder is the current directory; FILE lies relative to it too.
+        const Outcome run = Start(c.arguments, dir / "archive");
+        ASSERT_EQ(run.ExitCode, 0) << run.Errors;
+        const std::string text = TempDir::Read(dir / "archive" / c.arguments[3].toStdString());
+        std::string error;
+        const auto table = ParseCsvStrictly(text, &error);
+        ASSERT_TRUE(table) << error;
+        ASSERT_EQ(table->Records.size(), c.records);
+        EXPECT_EQ(table->Records[1], c.second);
+    }
+    const CsvTable days = *ParseCsvStrictly(TempDir::Read(dir / "archive/days.csv"));
+    EXPECT_EQ(days.Records[2], (std::vector<std::string>{"2026-01-02", "1300", "2"}));
+    const CsvTable minutes = *ParseCsvStrictly(TempDir::Read(dir / "archive/minutes.csv"));
+    EXPECT_EQ(minutes.Records[1 + 8 * 60 + 1],
+              (std::vector<std::string>{"2026-01-02", "08:01", "66"}));
+
+    // --work-folder names the archive; a relative FILE stays relative to where the
+    // program was started.
+    const Outcome named = Start({"--work-folder", QString::fromStdString(archive), "--export-csv",
+                                 "2026-01-02", "2026-01-02", "named.csv"},
+                                here);
+    ASSERT_EQ(named.ExitCode, 0) << named.Errors;
+    EXPECT_TRUE(TempDir::Read(here / "named.csv")
+                    .starts_with("Date,Steps,Active minutes\r\n"
+                                 "2026-01-02,1300,2\r\n"));
+}
+
+TEST_F(ProgramCommandLineTest, RefusesMistakesWithTheReason)
+{
+    struct Case {
+        QStringList arguments;
+        const char *says;
+    };
+    const std::vector<Case> cases = {
+        {{"--export-csv", "2026-01-01", "2026-01-03"}, "needs FROM TO FILE"},
+        {{"--export-csv", "2026-02-30", "2026-03-01", "out.csv"}, "FROM \"2026-02-30\""},
+        {{"--export-csv", "2026-03-01", "1.3.2026", "out.csv"}, "TO \"1.3.2026\""},
+        {{"--export-csv", "2026-03-02", "2026-03-01", "out.csv"}, "before the first"},
+        {{"--export-csv", "2026-03-01", "2026-03-01", "no/such/folder/out.csv"}, "out.csv"},
+        {{"--work-folder", "missing", "--export-csv", "2026-03-01", "2026-03-01", "out.csv"},
+         "does not exist"},
+        {{"--user-data", "--work-folder", "x", "--export-csv", "2026-03-01", "2026-03-01",
+          "out.csv"},
+         "give one"},
+        {{"--export-csv", "--per-mniute", "2026-03-01", "2026-03-01", "out.csv"},
+         "Unknown option 'per-mniute'"},
+        {{"--export-csv", "2026-03-01", "2026-03-01", "out.csv", "stray"}, "needs FROM TO FILE"},
+    };
+    for (const Case &c : cases) {
+        const Outcome run = Start(c.arguments, here);
+        EXPECT_EQ(run.ExitCode, 1) << c.arguments.join(' ').toStdString();
+        EXPECT_NE(run.Errors.find(c.says), std::string::npos)
+            << c.arguments.join(' ').toStdString() << ": " << run.Errors;
+    }
+    EXPECT_FALSE(std::filesystem::exists(here / "out.csv"));
+}
+
+TEST_F(ProgramCommandLineTest, WorkingFolderOptionsOfTheWindowedProgram)
+{
+    // From the menu: the user's data folder, created; nothing lands in the start folder.
+    const Outcome menu = Start({"--user-data"}, here, true);
+    EXPECT_EQ(menu.ExitCode, 0) << menu.Errors;
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "xdg/stridon2"));
+    EXPECT_TRUE(std::filesystem::is_empty(here));
+
+    const Outcome named = Start({"--work-folder", "named/deeper"}, here, true);
+    EXPECT_EQ(named.ExitCode, 0) << named.Errors;
+    EXPECT_TRUE(std::filesystem::is_directory(here / "named/deeper"));
+
+    // A folder that cannot be made stops the start with the reason.
+    dir.Write("here/file", "");
+    const Outcome refused = Start({"--work-folder", "file/below"}, here, true);
+    EXPECT_EQ(refused.ExitCode, 1);
+    EXPECT_NE(refused.Errors.find("working folder cannot be used"), std::string::npos)
+        << refused.Errors;
+
+    const Outcome stray = Start({"stray"}, here, true);
+    EXPECT_EQ(stray.ExitCode, 1);
+    EXPECT_NE(stray.Errors.find("unexpected argument stray"), std::string::npos) << stray.Errors;
+}
+
+} // namespace
