@@ -1,38 +1,11 @@
 #include "updater/IsCompleteProgram.h"
 
+#include "updater/ElfFields.h"
+
 #include <cstdint>
 
 namespace
 {
-
-class Reader
-{
-public:
-    Reader(std::string_view bytes, bool bigEndian) : m_bytes(bytes), m_bigEndian(bigEndian) {}
-
-    // An unsigned number of `size` bytes at `offset`; false when it lies outside.
-    bool Read(uint64_t offset, unsigned size, uint64_t &value) const
-    {
-        if (offset > m_bytes.size() || m_bytes.size() - offset < size)
-            return false;
-        value = 0;
-        for (unsigned i = 0; i < size; ++i) {
-            const unsigned index = m_bigEndian ? i : size - 1 - i;
-            value = (value << 8) | static_cast<unsigned char>(m_bytes[offset + index]);
-        }
-        return true;
-    }
-
-    // True when [offset, offset + length) lies inside the bytes.
-    bool Inside(uint64_t offset, uint64_t length) const
-    {
-        return offset <= m_bytes.size() && length <= m_bytes.size() - offset;
-    }
-
-private:
-    std::string_view m_bytes;
-    bool m_bigEndian;
-};
 
 // Field offsets and sizes of the two classes of the format.
 struct Layout {
@@ -59,7 +32,7 @@ bool IsCompleteProgram(std::string_view bytes)
     if ((elfClass != 1 && elfClass != 2) || (encoding != 1 && encoding != 2) || bytes[6] != 1)
         return false;
     const Layout &l = elfClass == 1 ? Elf32 : Elf64;
-    const Reader r(bytes, encoding == 2);
+    const ElfFields r(bytes, encoding == 2);
 
     uint64_t type, phoff, shoff, phentsize, phnum, shentsize, shnum;
     if (!r.Read(16, 2, type) || !r.Read(l.phoff, l.word, phoff) ||

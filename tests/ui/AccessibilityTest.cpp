@@ -1,18 +1,12 @@
 // What assistive technology and the keyboard get of the main window: a name in the
 // user's language on every control, the calendar's days, the chart's sums, and pages
 // reached without a mouse.
-#include "app/ProfileFile.h"
-#include "app/SettingsSchema.h"
-#include "app/WorkPaths.h"
 #include "archive/MonthBuffer.h"
 #include "archive/StepArchive.h"
-#include "platform/Clock.h"
 #include "state/SettingsValues.h"
-#include "support/ProgramStateGuard.h"
-#include "support/RecordingDesktop.h"
-#include "support/TempDir.h"
 #include "ui/CMainDlg.h"
 #include "ui/MainWindowControls.h"
+#include "ui/MainWindowFixture.h"
 #include "ui/report/CCurveChart.h"
 #include "ui/report/CReportPage.h"
 
@@ -63,27 +57,8 @@ QString Describe(const QWidget *widget)
                                         widget->objectName());
 }
 
-struct Accessibility : ::testing::Test {
-    Accessibility()
-    {
-        Settings = SettingsValues{};
-        Paths = MakeWorkPaths(folder.Path());
-        clock.Time = 1433320200; // 2015-06-03 08:30 UTC
-        Clock::Install(&clock);
-        ProfileFile profile(Paths.SettingsPath);
-        profile.WriteString("Personal", "Height", "175");
-        profile.WriteString("Personal", "Weight_g", "70000");
-        profile.WriteString("Personal", "StepSize", "70");
-    }
-    void SetLanguage(int language)
-    {
-        ProfileFile(Paths.SettingsPath).WriteInt(Ini::Advance, Ini::Language, language);
-    }
-
-    ProgramStateGuard guard;
-    TempDir folder;
-    FakeClock clock;
-    RecordingDesktop desktop;
+struct Accessibility : MainWindowFixture {
+    Accessibility() { CompleteProfile(); }
 };
 
 TEST_F(Accessibility, EveryControlOfEveryPageHasANameInTheUsersLanguage)

@@ -1,16 +1,9 @@
 // The main window on a scaled screen: CTest runs these with QT_SCALE_FACTOR 1.5 and 2
 // (tests/CMakeLists.txt); on a plain screen they are skipped. Screenshots of every page
 // go to build/screenshots/main-scaled-<percent>-page<N>.png.
-#include "app/ProfileFile.h"
-#include "app/SettingsSchema.h"
-#include "app/WorkPaths.h"
-#include "platform/Clock.h"
-#include "state/SettingsValues.h"
-#include "support/ProgramStateGuard.h"
-#include "support/RecordingDesktop.h"
-#include "support/TempDir.h"
 #include "ui/CMainDlg.h"
 #include "ui/MainWindowControls.h"
+#include "ui/MainWindowFixture.h"
 #include "ui/report/CCurveChart.h"
 
 #include <QApplication>
@@ -21,23 +14,8 @@
 namespace
 {
 
-struct HiDpi : ::testing::Test {
-    HiDpi()
-    {
-        Settings = SettingsValues{};
-        Paths = MakeWorkPaths(folder.Path());
-        clock.Time = 1433320200; // 2015-06-03 08:30 UTC
-        Clock::Install(&clock);
-        ProfileFile profile(Paths.SettingsPath);
-        profile.WriteString("Personal", "Height", "175");
-        profile.WriteString("Personal", "Weight_g", "70000");
-        profile.WriteString("Personal", "StepSize", "70");
-    }
-
-    ProgramStateGuard guard;
-    TempDir folder;
-    FakeClock clock;
-    RecordingDesktop desktop;
+struct HiDpi : MainWindowFixture {
+    HiDpi() { CompleteProfile(); }
 };
 
 TEST_F(HiDpi, PicturesAndChartHaveTheScreensPixels)

@@ -20,6 +20,7 @@
 #include "ui/CMainDlg.h"
 #include "ui/CPageTabCtrl.h"
 #include "ui/MainWindowControls.h"
+#include "ui/MainWindowFixture.h"
 #include "ui/RecordingPage.h"
 #include "ui/controls/CColorLabel.h"
 #include "ui/controls/CHoverButton2.h"
@@ -61,32 +62,8 @@ public:
     int Looks = 0;
 };
 
-struct MainDlg : ::testing::Test {
-    MainDlg()
-    {
-        Settings = SettingsValues{};
-        Device = DeviceState{};
-        Paths = MakeWorkPaths(folder.Path());
-        clock.Time = 1433320200; // 2015-06-03 08:30 UTC
-        Clock::Install(&clock);
-        Delivered.clear();
-    }
-    void CompleteProfile()
-    {
-        ProfileFile profile(Paths.SettingsPath);
-        profile.WriteString("Personal", "Height", "175");
-        profile.WriteString("Personal", "Weight_g", "70000");
-        profile.WriteString("Personal", "StepSize", "70");
-    }
-    void SetLanguage(int language)
-    {
-        ProfileFile(Paths.SettingsPath).WriteInt("Advance", "Language", language);
-    }
-
-    ProgramStateGuard guard;
-    TempDir folder;
-    FakeClock clock;
-    RecordingDesktop desktop;
+struct MainDlg : MainWindowFixture {
+    MainDlg() { Delivered.clear(); }
 };
 
 TEST_F(MainDlg, OpensOnTheReportPageWithACompleteProfile)

@@ -1,5 +1,6 @@
 #include "updater/checks/ReadFileVersion.h"
 
+#include "updater/ElfFields.h"
 #include "updater/checks/ProgramNotes.h"
 
 #include <fstream>
@@ -14,38 +15,13 @@ constexpr std::string_view ElfMagic("\x7F"
                                     4);
 constexpr uint32_t NoteSegment = 4; // PT_NOTE
 
-class Fields
-{
-public:
-    Fields(std::string_view bytes, bool bigEndian) : m_bytes(bytes), m_bigEndian(bigEndian) {}
-
-    // An unsigned number of `size` bytes at `offset`; false when it lies outside.
-    bool Read(uint64_t offset, unsigned size, uint64_t &value) const
-    {
-        if (offset > m_bytes.size() || m_bytes.size() - offset < size)
-            return false;
-        value = 0;
-        for (unsigned i = 0; i < size; ++i) {
-            const unsigned index = m_bigEndian ? i : size - 1 - i;
-            value = (value << 8) | static_cast<unsigned char>(m_bytes[offset + index]);
-        }
-        return true;
-    }
-
-    std::string_view Bytes() const { return m_bytes; }
-
-private:
-    std::string_view m_bytes;
-    bool m_bigEndian;
-};
-
 uint64_t RoundUp(uint64_t value, uint64_t alignment)
 {
     return (value + alignment - 1) / alignment * alignment;
 }
 
 // Looks through the notes of one note segment.
-bool VersionInNotes(const Fields &f, uint64_t offset, uint64_t size, uint64_t alignment,
+bool VersionInNotes(const ElfFields &f, uint64_t offset, uint64_t size, uint64_t alignment,
                     uint32_t &ms, uint32_t &ls)
 {
     const uint64_t end = offset + size;
@@ -86,7 +62,7 @@ bool FindFileVersion(std::string_view bytes, uint32_t &mostSignificant, uint32_t
     if ((elfClass != 1 && elfClass != 2) || (encoding != 1 && encoding != 2))
         return false;
     const bool wide = elfClass == 2;
-    const Fields f(bytes, encoding == 2);
+    const ElfFields f(bytes, encoding == 2);
     const unsigned word = wide ? 8 : 4;
 
     uint64_t phoff, phentsize, phnum;
@@ -100,7 +76,7 @@ bool FindFileVersion(std::string_view bytes, uint32_t &mostSignificant, uint32_t
             !f.Read(header + (wide ? 32 : 16), word, size) ||
             !f.Read(header + (wide ? 48 : 28), word, alignment))
             return false;
-        if (type != NoteSegment || offset > bytes.size() || size > bytes.size() - offset)
+        if (type != NoteSegment || !f.Inside(offset, size))
             continue;
         // Note segments are aligned to 4 or 8 bytes; anything else is read as 4.
         if (VersionInNotes(f, offset, size, alignment == 8 ? 8 : 4, mostSignificant,
