@@ -111,16 +111,15 @@ ReportMeasures ReportBuilder::Measure(int64_t steps, int64_t minutes,
     return measures;
 }
 
-ReportRow ReportBuilder::MakeRow(int position, const std::string &when, int64_t steps,
-                                 int64_t minutes, const ReportSettings &settings)
+ReportRow ReportBuilder::MakeRow(int position, const std::string &when,
+                                 const ReportMeasures &measures)
 {
-    const ReportMeasures measures = Measure(steps, minutes, settings);
     ReportRow row;
     char text[32];
     std::snprintf(text, sizeof text, "   %d", position + 1);
     row.Cells[0] = text;
     row.Cells[1] = when;
-    std::snprintf(text, sizeof text, "%lld   ", static_cast<long long>(steps));
+    std::snprintf(text, sizeof text, "%lld   ", static_cast<long long>(measures.Steps));
     row.Cells[2] = text;
     row.Cells[3] = Fixed(measures.StepsPerSecond, 2) + "   ";
     row.Cells[4] = Fixed(measures.Distance, 3) + "   ";
@@ -132,8 +131,8 @@ ReportRow ReportBuilder::MakeRow(int position, const std::string &when, int64_t 
 void ReportBuilder::AddRow(const std::string &when, int64_t steps, int64_t minutes,
                            const ReportSettings &settings)
 {
-    m_rows.push_back(MakeRow(static_cast<int>(m_rows.size()), when, steps, minutes, settings));
     const ReportMeasures measures = Measure(steps, minutes, settings);
+    m_rows.push_back(MakeRow(static_cast<int>(m_rows.size()), when, measures));
     m_totals.Steps += measures.Steps;
     m_totals.Distance += measures.Distance;
     m_totals.Calories += measures.Calories;

@@ -87,9 +87,8 @@ public:
                                                  int day);
     // What a row shows for `steps` over a duration of `minutes`.
     static ReportMeasures Measure(int64_t steps, int64_t minutes, const ReportSettings &settings);
-    // The seven texts of a row for `steps` over a duration of `minutes`.
-    static ReportRow MakeRow(int position, const std::string &when, int64_t steps, int64_t minutes,
-                             const ReportSettings &settings);
+    // The seven texts of a row that shows `measures`.
+    static ReportRow MakeRow(int position, const std::string &when, const ReportMeasures &measures);
 
 private:
     // Appends the row of a period and adds it to the totals.
