@@ -19,6 +19,7 @@
 #include "MeasurementHooks.h"
 #include "ProgramCommandLine.h"
 #include "ProgramServices.h"
+#include "UpdateNetModule.h"
 
 #include <QApplication>
 
@@ -28,9 +29,11 @@
 #include <string_view>
 #include <system_error>
 
-// The updater program, embedded by the build.
+// The updater program and the update's network module, embedded by the build.
 extern const unsigned char UpdaterImage[];
 extern const std::size_t UpdaterImage_size;
+extern const unsigned char UpdateNetModuleImage[];
+extern const std::size_t UpdateNetModuleImage_size;
 
 namespace
 {
@@ -89,6 +92,8 @@ int main(int argc, char **argv)
         return 1;
     }
     ProgramServices services;
+    InstallUpdateNetModule(std::string_view(reinterpret_cast<const char *>(UpdateNetModuleImage),
+                                            UpdateNetModuleImage_size));
     InstallFaultHooks(services.Platform());
     {
         // What a change of the archive left unfinished when the program last ended is

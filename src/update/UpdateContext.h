@@ -2,8 +2,8 @@
 
 #include "updater/checks/UpdateKeys.h"
 
+#include <QByteArray>
 #include <QList>
-#include <QSslCertificate>
 
 #include <chrono>
 #include <filesystem>
@@ -15,8 +15,8 @@ struct UpdateNetworkOptions {
     // The proxies of the system (environment and desktop settings); false goes straight
     // to the server.
     bool SystemProxies = true;
-    // Certificate authorities trusted besides the system's (the tests' own).
-    QList<QSslCertificate> ExtraCaCertificates;
+    // Certificate authorities trusted besides the system's (the tests' own), as PEM.
+    QList<QByteArray> ExtraCaCertificatesPem;
 };
 
 // Everything the update thread reads, copied when it starts, so that it never touches

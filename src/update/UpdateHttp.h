@@ -3,17 +3,18 @@
 #include "update/UpdateContext.h"
 
 #include <QByteArray>
-#include <QNetworkAccessManager>
-#include <QPointer>
 #include <QString>
-
-class QNetworkReply;
 
 // One transfer at a time from the update server, waited for on the calling thread (the
 // update thread runs its own event loop for it). Requests go out with the agent name
 // "Update search", never from or into a cache, through the system's proxies, and are
 // given up when they stall. A request of the thread that was asked to end (the program
 // is closing) is dropped.
+//
+// The network code lives apart (update/net/) and the running program loads it only when
+// an update first asks for it, so that a start without an update address never loads
+// the network libraries. Everything here is inline: the loaded part links against
+// nothing of the program.
 class UpdateHttp
 {
 public:
@@ -25,31 +26,23 @@ public:
         Stopped,    // the thread was asked to end
     };
 
-    explicit UpdateHttp(const UpdateNetworkOptions &options);
-    ~UpdateHttp();
+    UpdateHttp() = default;
+    virtual ~UpdateHttp() = default;
     UpdateHttp(const UpdateHttp &) = delete;
     UpdateHttp &operator=(const UpdateHttp &) = delete;
 
     // Asks for the address (only its first `firstBytes` bytes when that is positive) and
     // waits for the answer's header; any transfer still open is dropped first.
-    Result Open(const QString &address, qint64 firstBytes = 0);
+    virtual Result Open(const QString &address, qint64 firstBytes) = 0;
+    Result Open(const QString &address) { return Open(address, 0); }
     // Waits until `count` bytes of the body have arrived or the body has ended, and
     // takes at most `count` bytes; Ok with no bytes is the end of the body.
-    Result ReadUpTo(QByteArray &bytes, qint64 count);
+    virtual Result ReadUpTo(QByteArray &bytes, qint64 count) = 0;
     // Waits for whatever arrives next and takes at most `max` bytes; Ok with no bytes is
     // the end of the body.
-    Result ReadSome(QByteArray &bytes, qint64 max);
+    virtual Result ReadSome(QByteArray &bytes, qint64 max) = 0;
     // The body length the server announced, or -1.
-    qint64 AnnouncedLength() const;
+    virtual qint64 AnnouncedLength() const = 0;
     // Drops the open transfer.
-    void Close();
-
-private:
-    template <class Done> void Wait(Done done);
-    Result Ending() const;
-
-    UpdateNetworkOptions m_options;
-    QNetworkAccessManager m_manager;
-    QPointer<QNetworkReply> m_reply;
-    bool m_stopped = false;
+    virtual void Close() = 0;
 };

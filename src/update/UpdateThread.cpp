@@ -10,10 +10,12 @@
 #include "update/CUpdateChecker.h"
 #include "update/DownloadNewVersion.h"
 #include "update/UpdateAddress.h"
-#include "update/UpdateHttp.h"
+#include "update/UpdateHttpMaker.h"
 #include "update/UpdateStatus.h"
 #include "updater/UpdateFiles.h"
 #include "updater/checks/ReadFileVersion.h"
+
+#include <memory>
 
 namespace
 {
@@ -32,8 +34,8 @@ int RunUpdate(const UpdateContext &context, UpdateStatus &status)
     if (address.isEmpty())
         return 0;
 
-    UpdateHttp http(context.Network);
-    CUpdateChecker checker(context, status, http);
+    const std::unique_ptr<UpdateHttp> http = UpdateHttpMaker::Make(context.Network);
+    CUpdateChecker checker(context, status, *http);
     if (context.PackageManaged) {
         // The package manager owns the program's files and brings the new version; the
         // status bar keeps saying what the check found.
@@ -61,7 +63,7 @@ int RunUpdate(const UpdateContext &context, UpdateStatus &status)
             return 0;
     }
 
-    const DownloadResult download = DownloadNewVersion(context, status, http, address);
+    const DownloadResult download = DownloadNewVersion(context, status, *http, address);
     if (download.End != DownloadEnd::Ready)
         return 0;
 

@@ -2,7 +2,7 @@
 // records, and what it asks of the server.
 #include "update/CUpdateChecker.h"
 #include "update/UpdateFixture.h"
-#include "update/UpdateHttp.h"
+#include "update/net/QtUpdateHttp.h"
 #include "updater/checks/ReadBuildStamp.h"
 
 #include <QTcpServer>
@@ -28,7 +28,7 @@ class CheckNewVersion : public UpdateFixture
 protected:
     bool Check(const QString &address)
     {
-        UpdateHttp http(context.Network);
+        QtUpdateHttp http(context.Network);
         CUpdateChecker checker(context, status, http);
         return checker.CheckNewVersion(address);
     }
@@ -229,7 +229,7 @@ TEST_F(CheckNewVersion, ChecksOverHttpsWithATrustedCertificateOnly)
     EXPECT_FALSE(Check(secure.Url("Stridon_Q7.exe")));
     EXPECT_EQ(recorder.LastText(), "..");
 
-    context.Network.ExtraCaCertificates = {secure.Certificate()};
+    context.Network.ExtraCaCertificatesPem = {secure.Certificate().toPem()};
     EXPECT_TRUE(Check(secure.Url("Stridon_Q7.exe")));
     EXPECT_EQ(recorder.LastText(), "New Version available");
 }
@@ -239,7 +239,7 @@ TEST_F(CheckNewVersion, TestKeyBuildMarksItsTexts)
     UpdateStatus marked(true);
     StatusRecorder seen(marked);
     server.Serve("Stridon_Q7.exe", Program(0x5565A1B0));
-    UpdateHttp http(context.Network);
+    QtUpdateHttp http(context.Network);
     CUpdateChecker checker(context, marked, http);
     EXPECT_FALSE(checker.CheckNewVersion(server.Url("Stridon_Q7.exe")));
     const Texts texts = seen.Only("text");

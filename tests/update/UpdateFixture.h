@@ -8,8 +8,10 @@
 #include "support/TestUpdateKey.h"
 #include "update/CraftedProgram.h"
 #include "update/UpdateContext.h"
+#include "update/UpdateHttpMaker.h"
 #include "update/UpdateStatus.h"
 #include "update/UpdateTestServer.h"
+#include "update/net/QtUpdateHttp.h"
 #include "updater/UpdateFiles.h"
 
 #include <QCoreApplication>
@@ -114,10 +116,15 @@ public:
         context.Network.SystemProxies = false;
         // Generous, for a busy machine; the tests of a stall shorten it.
         context.Network.StallTimeout = std::chrono::seconds(20);
+        // The network code linked in, where the program loads it when first needed.
+        UpdateHttpMaker::Install([](const UpdateNetworkOptions &options) {
+            return std::make_unique<QtUpdateHttp>(options);
+        });
         ASSERT_TRUE(server.Listening());
     }
     void TearDown() override
     {
+        UpdateHttpMaker::Install(nullptr);
         DialogService::Reset();
         UpdateReady = false;
     }

@@ -349,7 +349,7 @@ TEST_F(UpdateThreadTest, DownloadOverHttps)
     signature.Body = QByteArray::fromStdString(TestUpdateKey::Sign(offered.Bytes()));
     secure.Serve("Stridon_Q7.exe", program);
     secure.Serve("Stridon_Q7.exe.sig", signature);
-    context.Network.ExtraCaCertificates = {secure.Certificate()};
+    context.Network.ExtraCaCertificatesPem = {secure.Certificate().toPem()};
     SetUpdateUrl(secure.Url("Stridon_Q7.exe"));
     Run();
     EXPECT_TRUE(UpdateReady);

@@ -1,8 +1,9 @@
-#include "update/UpdateHttp.h"
+#include "update/net/QtUpdateHttp.h"
 
 #include <QEventLoop>
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
+#include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QThread>
 #include <QTimer>
@@ -34,7 +35,7 @@ int StatusCode(const QNetworkReply &reply)
 
 } // namespace
 
-UpdateHttp::UpdateHttp(const UpdateNetworkOptions &options) : m_options(options)
+QtUpdateHttp::QtUpdateHttp(const UpdateNetworkOptions &options) : m_options(options)
 {
     if (options.SystemProxies)
         m_manager.setProxyFactory(new SystemProxies);
@@ -42,12 +43,12 @@ UpdateHttp::UpdateHttp(const UpdateNetworkOptions &options) : m_options(options)
         m_manager.setProxy(QNetworkProxy::NoProxy);
 }
 
-UpdateHttp::~UpdateHttp()
+QtUpdateHttp::~QtUpdateHttp()
 {
     Close();
 }
 
-void UpdateHttp::Close()
+void QtUpdateHttp::Close()
 {
     if (!m_reply)
         return;
@@ -56,7 +57,7 @@ void UpdateHttp::Close()
     delete m_reply;
 }
 
-template <class Done> void UpdateHttp::Wait(Done done)
+template <class Done> void QtUpdateHttp::Wait(Done done)
 {
     if (done())
         return;
@@ -81,7 +82,7 @@ template <class Done> void UpdateHttp::Wait(Done done)
         loop.exec();
 }
 
-UpdateHttp::Result UpdateHttp::Ending() const
+UpdateHttp::Result QtUpdateHttp::Ending() const
 {
     if (m_stopped)
         return Result::Stopped;
@@ -96,7 +97,7 @@ UpdateHttp::Result UpdateHttp::Ending() const
     }
 }
 
-UpdateHttp::Result UpdateHttp::Open(const QString &address, qint64 firstBytes)
+UpdateHttp::Result QtUpdateHttp::Open(const QString &address, qint64 firstBytes)
 {
     Close();
     m_stopped = false;
@@ -119,9 +120,10 @@ UpdateHttp::Result UpdateHttp::Open(const QString &address, qint64 firstBytes)
     if (firstBytes > 0)
         request.setRawHeader("Range", "bytes=0-" + QByteArray::number(firstBytes - 1));
     request.setTransferTimeout(static_cast<int>(m_options.StallTimeout.count()));
-    if (!m_options.ExtraCaCertificates.isEmpty()) {
+    if (!m_options.ExtraCaCertificatesPem.isEmpty()) {
         QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        tls.addCaCertificates(m_options.ExtraCaCertificates);
+        for (const QByteArray &pem : m_options.ExtraCaCertificatesPem)
+            tls.addCaCertificates(QSslCertificate::fromData(pem, QSsl::Pem));
         request.setSslConfiguration(tls);
     }
     m_reply = m_manager.get(request);
@@ -140,7 +142,7 @@ UpdateHttp::Result UpdateHttp::Open(const QString &address, qint64 firstBytes)
     return ending == Result::Stopped || ending == Result::Stalled ? ending : Result::OpenFailed;
 }
 
-UpdateHttp::Result UpdateHttp::ReadUpTo(QByteArray &bytes, qint64 count)
+UpdateHttp::Result QtUpdateHttp::ReadUpTo(QByteArray &bytes, qint64 count)
 {
     bytes.clear();
     if (!m_reply)
@@ -158,7 +160,7 @@ UpdateHttp::Result UpdateHttp::ReadUpTo(QByteArray &bytes, qint64 count)
     return Result::Ok;
 }
 
-UpdateHttp::Result UpdateHttp::ReadSome(QByteArray &bytes, qint64 max)
+UpdateHttp::Result QtUpdateHttp::ReadSome(QByteArray &bytes, qint64 max)
 {
     bytes.clear();
     if (!m_reply)
@@ -171,7 +173,7 @@ UpdateHttp::Result UpdateHttp::ReadSome(QByteArray &bytes, qint64 max)
     return Ending();
 }
 
-qint64 UpdateHttp::AnnouncedLength() const
+qint64 QtUpdateHttp::AnnouncedLength() const
 {
     if (!m_reply)
         return -1;
