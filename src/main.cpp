@@ -9,6 +9,7 @@
 #include "state/UpdateReady.h"
 #include "ui/CMainDlg.h"
 #include "ui/DialogUnits.h"
+#include "ui/ProgramStyle.h"
 #include "update/VersionReport.h"
 #include "updater/InstalledByPackageManager.h"
 #include "updater/checks/BuiltInUpdateKey.h"
@@ -87,6 +88,7 @@ int main(int argc, char **argv)
     // Every window lays out in dialog units of this font; widgets made inside Qt's own
     // controls share it instead of loading the desktop's default font as well.
     QApplication::setFont(DialogUnits::DialogFont());
+    QApplication::setStyle(new ProgramStyle);
     if (!StartUp(Paths)) {
         std::fprintf(stderr, "%s: the current folder cannot be found.\n", ProgramName);
         return 1;

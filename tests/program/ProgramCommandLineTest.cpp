@@ -29,7 +29,7 @@ protected:
     // Runs the program in `folder` without a display: no platform, no X or Wayland
     // server, unless `offscreen` asks for the offscreen platform and a simulator.
     Outcome Start(const QStringList &arguments, const std::filesystem::path &folder,
-                  bool offscreen = false)
+                  bool offscreen = false, const QStringList &moreEnvironment = {})
     {
         QProcess program;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -46,6 +46,9 @@ protected:
             environment.insert(QStringLiteral("STRIDON_QUIT_AFTER_FIRST_PAINT"),
                                QStringLiteral("1"));
         }
+        for (const QString &entry : moreEnvironment)
+            environment.insert(entry.section(QLatin1Char('='), 0, 0),
+                               entry.section(QLatin1Char('='), 1));
         program.setProcessEnvironment(environment);
         program.setWorkingDirectory(QString::fromStdString(folder.string()));
         program.start(QStringLiteral(STRIDON_PROGRAM), arguments);
@@ -196,3 +199,14 @@ TEST_F(ProgramCommandLineTest, WorkingFolderOptionsOfTheWindowedProgram)
 }
 
 } // namespace
+
+TEST_F(ProgramCommandLineTest, StartLoadsNeitherTheNetworkNorImagePlugins)
+{
+    // The dynamic loader names every library it loads; the network code waits for the
+    // first update, and the style draws what it would read from picture files.
+    const Outcome run = Start({}, here, true, {QStringLiteral("LD_DEBUG=files")});
+    ASSERT_EQ(run.ExitCode, 0) << run.Errors;
+    ASSERT_NE(run.Errors.find("libQt6Widgets.so"), std::string::npos) << "no loader report";
+    EXPECT_EQ(run.Errors.find("libQt6Network"), std::string::npos);
+    EXPECT_EQ(run.Errors.find("/imageformats/"), std::string::npos);
+}
