@@ -1,5 +1,6 @@
 #include "ui/LoadBitmapResource.h"
 
+#include "ui/PackedIconEngine.h"
 #include "ui/PackedPictures.h"
 
 #include <QGuiApplication>
@@ -42,11 +43,7 @@ QPixmap LoadBitmapResource(int id)
 
 QIcon LoadProgramIcon()
 {
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
-        const QImage image = PackedImage("icons/stridon2-" + std::to_string(size));
-        if (!image.isNull())
-            icon.addPixmap(QPixmap::fromImage(image));
-    }
-    return icon;
+    return QIcon(new PackedIconEngine({16, 24, 32, 48, 64, 128, 256}, [](int size) {
+        return PackedImage("icons/stridon2-" + std::to_string(size));
+    }));
 }

@@ -85,6 +85,27 @@ TEST(PackedPictures, ProgramIconComesInEverySize)
         sizes.append(size.width());
     std::sort(sizes.begin(), sizes.end());
     EXPECT_EQ(sizes, (QList<int>{16, 24, 32, 48, 64, 128, 256}));
+    // Each size is the picture made for it; between sizes the next larger, scaled down;
+    // a disabled icon is drawn from the same picture.
+    struct Case {
+        int asked;
+        int made;
+    };
+    for (const Case &c : {Case{16, 16}, Case{48, 48}, Case{256, 256}, Case{40, 48}}) {
+        const QImage image =
+            icon.pixmap(c.asked).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        ASSERT_EQ(image.size(), QSize(c.asked, c.asked)) << c.asked;
+        const QImage made(FindPackedPicture("icons/stridon2-" + std::to_string(c.made))->Pixels,
+                          c.made, c.made, QImage::Format_ARGB32_Premultiplied);
+        const QImage expected =
+            c.asked == c.made
+                ? made
+                : made.scaled(c.asked, c.asked, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        EXPECT_EQ(image, expected) << c.asked;
+    }
+    EXPECT_FALSE(icon.pixmap(32, QIcon::Disabled).isNull());
+    EXPECT_NE(icon.pixmap(32, QIcon::Disabled).toImage(), icon.pixmap(32).toImage());
+    EXPECT_EQ(icon.actualSize(QSize(1000, 1000)), QSize(256, 256));
 }
 
 TEST(PackedPictures, PageDrawsItsBackgroundStretched)
