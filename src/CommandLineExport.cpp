@@ -1,5 +1,8 @@
 #include "CommandLineExport.h"
 
+#include "app/ProfileFile.h"
+#include "app/WorkPaths.h"
+#include "archive/ArchiveTransaction.h"
 #include "archive/CalendarDay.h"
 #include "archive/ExportArchiveCsv.h"
 #include "archive/StepArchive.h"
@@ -33,9 +36,17 @@ int RunCommandLineExport(const ProgramOptions &options, std::FILE *errors)
         return fail("the working folder " + folder.string() + " does not exist");
     const std::filesystem::path file =
         std::filesystem::absolute(options.ExportArguments[2].toStdString(), ec);
+    // A change the program left unfinished is finished (or dropped) first, and no other
+    // program changes the archive while it is read.
+    const StepArchive archive(folder);
+    ProfileFile settingsFile(MakeWorkPaths(folder).SettingsPath);
+    ArchiveTransaction transaction(archive, settingsFile);
+    if (transaction.Recover().Result == ArchiveRecovery::Outcome::Failed)
+        return fail("an unfinished change of the archive in " + folder.string() +
+                    " cannot be finished; the program's window says why");
     const FileResult written = ExportArchiveCsv(
-        StepArchive(folder), *from, *to,
-        options.PerMinute ? ArchiveCsvRows::PerMinute : ArchiveCsvRows::PerDay, file);
+        archive, *from, *to, options.PerMinute ? ArchiveCsvRows::PerMinute : ArchiveCsvRows::PerDay,
+        file);
     if (!written)
         return fail(written.What);
     return 0;

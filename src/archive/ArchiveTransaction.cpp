@@ -57,7 +57,8 @@ void Report(const std::string &line)
 } // namespace
 
 ArchiveTransaction::ArchiveTransaction(const StepArchive &archive, ProfileFile &settingsFile)
-    : m_archive(archive), m_settingsFile(settingsFile), m_work(archive.Folder().parent_path())
+    : m_archive(archive), m_settingsFile(settingsFile), m_work(archive.Folder().parent_path()),
+      m_folderLock(m_work)
 {
 }
 

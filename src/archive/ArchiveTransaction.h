@@ -4,6 +4,7 @@
 #include "archive/MonthBuffer.h"
 #include "archive/TakenRecord.h"
 #include "platform/FileResult.h"
+#include "platform/FolderLock.h"
 
 #include <filesystem>
 #include <optional>
@@ -45,7 +46,8 @@ struct ArchiveRecovery {
 // flush of the file system makes all of it durable; only then are the files renamed into
 // place and flushed once more. A change costs the same four flushes however many
 // months it touches: the prepared files with the journal, the journal's folder entry,
-// the renamed files, and the journal's removal.
+// the renamed files, and the journal's removal. A transaction holds the working folder's
+// lock (FolderLock) from its start to its end.
 class ArchiveTransaction
 {
 public:
@@ -91,6 +93,9 @@ private:
     const StepArchive &m_archive;
     ProfileFile &m_settingsFile;
     std::filesystem::path m_work;
+    // Held as long as the transaction lives: no other program changes the archive or
+    // reads it half changed meanwhile.
+    FolderLock m_folderLock;
 };
 
 // Recovery before a change: the counters a finished change left are taken into memory.

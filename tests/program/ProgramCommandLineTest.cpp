@@ -4,8 +4,11 @@
 #include "support/CsvParser.h"
 #include "support/TempDir.h"
 
+#include "app/ProfileFile.h"
+#include "archive/ArchiveTransaction.h"
 #include "archive/MonthBuffer.h"
 #include "archive/StepArchive.h"
+#include "platform/FileIo.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -142,6 +145,37 @@ TEST_F(ProgramCommandLineTest, ExportsTheArchiveWithoutADisplay)
     EXPECT_TRUE(TempDir::Read(here / "named.csv")
                     .starts_with("Date,Steps,Active minutes\r\n"
                                  "2026-01-02,1300,2\r\n"));
+}
+
+TEST_F(ProgramCommandLineTest, ExportFinishesAChangeLeftHalfDoneFirst)
+{
+    // A delete committed but not yet in place, as a crash of the window leaves it.
+    const StepArchive archive(dir / "archive");
+    ProfileFile settingsFile(dir / "archive/Stridon2.INI");
+    {
+        ArchiveTransaction transaction(archive, settingsFile);
+        ArchiveUpdate update;
+        update.What = ArchiveJournal::Change::Delete;
+        MonthBuffer month;
+        month.SetCell(3, 9 * 60, 500);
+        update.Months.push_back({2026, 1, month});
+        ArchiveTransaction::Stage reached = ArchiveTransaction::Stage::NotCommitted;
+        for (int ok = 0; ok < 40 && reached == ArchiveTransaction::Stage::NotCommitted; ++ok) {
+            FileIo::FailAfter(ok, true);
+            reached = transaction.Commit(update).Reached;
+        }
+        FileIo::ClearFaults();
+        ASSERT_EQ(reached, ArchiveTransaction::Stage::Committed);
+        ASSERT_TRUE(std::filesystem::exists(transaction.JournalPath()));
+    }
+    const Outcome run =
+        Start({"--export-csv", "2026-01-02", "2026-01-03", "days.csv"}, dir / "archive");
+    ASSERT_EQ(run.ExitCode, 0) << run.Errors;
+    const CsvTable days = *ParseCsvStrictly(TempDir::Read(dir / "archive/days.csv"));
+    ASSERT_EQ(days.Records.size(), 3u);
+    EXPECT_EQ(days.Records[1], (std::vector<std::string>{"2026-01-02", "0", "0"}));
+    EXPECT_EQ(days.Records[2], (std::vector<std::string>{"2026-01-03", "500", "1"}));
+    EXPECT_FALSE(std::filesystem::exists(dir / "archive/Stridon2.journal"));
 }
 
 TEST_F(ProgramCommandLineTest, RefusesMistakesWithTheReason)
