@@ -28,17 +28,22 @@ QImage BitmapResourceImage(int id)
     return PackedImage("bitmaps/" + std::to_string(id));
 }
 
-QPixmap LoadBitmapResource(int id)
+QImage LoadBitmapImage(int id)
 {
     // On a scaled screen the picture drawn at twice the size, where there is one.
     if (qApp && qApp->devicePixelRatio() > 1.0) {
         QImage sharp = PackedImage("bitmaps/" + std::to_string(id) + "@2x");
         if (!sharp.isNull()) {
             sharp.setDevicePixelRatio(2.0);
-            return QPixmap::fromImage(sharp);
+            return sharp;
         }
     }
-    return QPixmap::fromImage(BitmapResourceImage(id));
+    return BitmapResourceImage(id);
+}
+
+QPixmap LoadBitmapResource(int id)
+{
+    return QPixmap::fromImage(LoadBitmapImage(id));
 }
 
 QIcon LoadProgramIcon()

@@ -10,7 +10,11 @@
 // made at twice the size ("@2x") are taken where they exist, with their pixel ratio set.
 QPixmap LoadBitmapResource(int id);
 // The same picture as an image that draws straight from the pixels the program carries,
-// without decoding or copying them: for the large page backgrounds.
+// without decoding or copying them (a pixmap is a copy): on a scaled screen the one
+// made at twice the size, where there is one.
+QImage LoadBitmapImage(int id);
+// The picture made at its own size as such an image: for the page backgrounds, which
+// are stretched anyway.
 QImage BitmapResourceImage(int id);
 
 // The program icon (resource 128) in every size it is made in.

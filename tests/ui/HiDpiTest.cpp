@@ -28,7 +28,7 @@ TEST_F(HiDpi, PicturesAndChartHaveTheScreensPixels)
     QApplication::processEvents();
 
     // The picture button draws the picture made at twice the size.
-    const QPixmap &picture = PictureButton(window).Picture();
+    const QImage &picture = PictureButton(window).Picture();
     EXPECT_EQ(picture.devicePixelRatio(), 2.0);
     EXPECT_EQ(picture.size(), QSize(640, 496));
 

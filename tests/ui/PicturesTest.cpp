@@ -3,6 +3,7 @@
 #include "ui/CBitmapPage.h"
 #include "ui/LoadBitmapResource.h"
 #include "ui/PackedPictures.h"
+#include "ui/controls/CHoverButton2.h"
 
 #include <QDir>
 #include <QIcon>
@@ -72,8 +73,11 @@ TEST(PackedPictures, ResourceNumbersFindTheirPictures)
     const QImage background = BitmapResourceImage(206);
     EXPECT_EQ(background.size(), QSize(720, 432));
     EXPECT_EQ(background.format(), QImage::Format_RGB32);
-    // Pointing at the carried pixels, not a copy of them.
+    // Pointing at the carried pixels, not a copy of them; so does a picture button's.
     EXPECT_EQ(background.constBits(), FindPackedPicture("bitmaps/206")->Pixels);
+    CHoverButton2 button;
+    ASSERT_TRUE(button.LoadPicture(165));
+    EXPECT_EQ(button.Picture().constBits(), FindPackedPicture("bitmaps/165")->Pixels);
 }
 
 TEST(PackedPictures, ProgramIconComesInEverySize)

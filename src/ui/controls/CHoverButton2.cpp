@@ -13,12 +13,12 @@ CHoverButton2::CHoverButton2(QWidget *parent) : QAbstractButton(parent)
 
 bool CHoverButton2::LoadPicture(int id)
 {
-    m_picture = LoadBitmapResource(id);
+    m_picture = LoadBitmapImage(id);
     update();
     return !m_picture.isNull();
 }
 
-void CHoverButton2::SetPicture(const QPixmap &picture)
+void CHoverButton2::SetPicture(const QImage &picture)
 {
     m_picture = picture;
     update();
@@ -39,6 +39,6 @@ void CHoverButton2::paintEvent(QPaintEvent *)
     const qreal ratio = m_picture.devicePixelRatio();
     const int width = qMin(m_width, int(m_picture.width() / ratio));
     const int height = qMin(m_height, int(m_picture.height() / ratio));
-    painter.drawPixmap(QPoint(0, 0), m_picture,
-                       QRect(0, 0, int(width * ratio), int(height * ratio)));
+    painter.drawImage(QPoint(0, 0), m_picture,
+                      QRect(0, 0, int(width * ratio), int(height * ratio)));
 }

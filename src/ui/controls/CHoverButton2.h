@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
-#include <QPixmap>
+#include <QImage>
 
 // The main window's picture button: draws its picture unscaled from the picture's
 // top-left corner, the same in every state, and shows the hand cursor while the mouse
@@ -14,11 +14,11 @@ public:
 
     // Loads picture resource id.
     bool LoadPicture(int id);
-    void SetPicture(const QPixmap &picture);
+    void SetPicture(const QImage &picture);
     // The area to draw, set by the owner (usually the button's own size).
     void SetDrawSize(int width, int height);
 
-    const QPixmap &Picture() const { return m_picture; }
+    const QImage &Picture() const { return m_picture; }
     QSize DrawSize() const { return QSize(m_width, m_height); }
     QSize sizeHint() const override { return QSize(m_width, m_height); }
 
@@ -26,7 +26,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QPixmap m_picture;
+    // Drawn straight from the pixels the program carries, never copied.
+    QImage m_picture;
     int m_width = 0;
     int m_height = 0;
 };

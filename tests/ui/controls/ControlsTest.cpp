@@ -199,7 +199,7 @@ TEST(HoverButton, DrawsThePictureUnscaledFromTheTopLeftInEveryState)
     auto *button = new CHoverButton2(&page);
     button->setGeometry(10, 10, 30, 30);
     button->SetDrawSize(30, 30);
-    button->SetPicture(Quadrants());
+    button->SetPicture(Quadrants().toImage());
     const QImage normal = Render(*button);
     // Unscaled: 30 x 30 of the 40 x 40 picture, so the bottom-right quadrant is 10 x 10.
     EXPECT_EQ(normal.pixelColor(5, 5), QColor(Qt::red));
@@ -220,7 +220,7 @@ TEST(HoverButton, DrawsNoMoreThanTheStoredArea)
     auto *button = new CHoverButton2(&page);
     button->setGeometry(0, 0, 40, 40);
     button->SetDrawSize(20, 20);
-    button->SetPicture(Quadrants());
+    button->SetPicture(Quadrants().toImage());
     const QImage image = Render(page);
     EXPECT_EQ(image.pixelColor(5, 5), QColor(Qt::red));
     EXPECT_EQ(image.pixelColor(25, 5), Backdrop);
