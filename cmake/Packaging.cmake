@@ -82,10 +82,12 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${STRIDON_HOME_PAGE})
-# The libraries the programs link decide the dependencies; Qt's platform plugins are
-# loaded at run time, so no library names them.
+# The libraries the programs link decide the dependencies. Qt's platform plugins are
+# loaded at run time, and so is the update's network module, which the program carries
+# inside itself; no installed file names their libraries.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+  "qt6-qpa-plugins, libqt6network6 (>= ${Qt6Network_VERSION_MAJOR}.${Qt6Network_VERSION_MINOR})")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "udev")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
   ${CMAKE_SOURCE_DIR}/resources/debian/postinst ${CMAKE_SOURCE_DIR}/resources/debian/postrm)
