@@ -368,6 +368,18 @@ protected:
         return reference;
     }
 
+    // Starts the program again after a kill, with `hooks`, until its collection ended.
+    RunResult StartAgain(Scenario &scenario, std::map<std::string, std::string> hooks,
+                         const std::string &log)
+    {
+        // A file device whose day files are all gone, killed before it got its marker, is
+        // no longer found: the program then only recovers at its start.
+        const bool found = scenario.DeviceLeft() != "" || GetParam() != Kind::Files ||
+                           fs::exists(scenario.sim / "drives/E/VUDEVAZO.DAT");
+        hooks[found ? "STRIDON_QUIT_AFTER_RUNS" : "STRIDON_QUIT_AFTER_MS"] = found ? "1" : "3000";
+        return scenario.Run(hooks, log);
+    }
+
     // The archive and the counters equal the clean collection's.
     void ExpectLikeClean(const Scenario &scenario, const Reference &reference,
                          const std::string &what, int &lost)
@@ -408,18 +420,65 @@ TEST_P(ExactlyOnce, KilledAtAnyStepThenStartedAgain)
             {{"STRIDON_STOP_AT_STEP", std::to_string(n)}, {"STRIDON_QUIT_AFTER_RUNS", "1"}},
             "killed.log");
         EXPECT_EQ(killed.Signal, SIGKILL) << TempDir::Read(scenario.sim / "killed.log");
-        // A file device whose day files are all gone, killed before it got its marker, is
-        // no longer found: the program then only recovers at its start.
-        const bool found = scenario.DeviceLeft() != "" || GetParam() != Kind::Files ||
-                           fs::exists(scenario.sim / "drives/E/VUDEVAZO.DAT");
-        const RunResult again = scenario.Run(
-            {{found ? "STRIDON_QUIT_AFTER_RUNS" : "STRIDON_QUIT_AFTER_MS", found ? "1" : "3000"}},
-            "again.log");
+        const RunResult again = StartAgain(scenario, {}, "again.log");
         ASSERT_TRUE(again.Exited) << TempDir::Read(scenario.sim / "again.log");
         ExpectLikeClean(scenario, reference, what, differing);
     }
     std::printf("%s: %zu kill points of %d steps, %d with steps lost or doubled\n",
                 KindName(GetParam()), points.size(), total, differing);
+}
+
+TEST_P(ExactlyOnce, KilledAgainWhileFinishingAKilledCollection)
+{
+    // Killed once with the journal durable (the months half renamed into place, or the
+    // device half emptied), then killed again at a step of the start that finishes the
+    // collection, then started a third time: still exactly once.
+    const Reference reference = Clean();
+    const int total = static_cast<int>(reference.Steps.size());
+    int firstRename = 0;
+    int lastRename = 0;
+    for (int n = 1; n <= total; ++n) {
+        const std::string &step = reference.Steps[static_cast<std::size_t>(n - 1)];
+        if (step.starts_with("rename") && step.find("Pasu") != std::string::npos) {
+            firstRename = firstRename ? firstRename : n;
+            lastRename = n;
+        }
+    }
+    ASSERT_GT(firstRename, 0);
+    ASSERT_LT(lastRename, total);
+    int tried = 0;
+    int differing = 0;
+    for (const int first : {firstRename, lastRename + 1}) {
+        // The steps of the start that finishes what the first kill left.
+        Scenario probe(GetParam());
+        probe.Run({{"STRIDON_STOP_AT_STEP", std::to_string(first)}}, "killed.log");
+        const RunResult finished = StartAgain(
+            probe, {{"STRIDON_STEP_LOG", (probe.sim / "finish.log").string()}}, "again.log");
+        ASSERT_TRUE(finished.Exited) << TempDir::Read(probe.sim / "again.log");
+        ExpectLikeClean(probe, reference, "finished once", differing);
+        const std::vector<std::string> finishing = probe.Steps("finish.log");
+        ASSERT_FALSE(finishing.empty());
+        for (const int second : Chosen(finishing, 1, static_cast<int>(finishing.size()), false)) {
+            const std::string what =
+                std::string(KindName(GetParam())) + " killed before step " + std::to_string(first) +
+                " (" + reference.Steps[static_cast<std::size_t>(first - 1)] +
+                "), then before step " + std::to_string(second) + " of the next start (" +
+                finishing[static_cast<std::size_t>(second - 1)] + ")";
+            SCOPED_TRACE(what);
+            Scenario scenario(GetParam());
+            scenario.Run({{"STRIDON_STOP_AT_STEP", std::to_string(first)}}, "killed.log");
+            const RunResult killedAgain = StartAgain(
+                scenario, {{"STRIDON_STOP_AT_STEP", std::to_string(second)}}, "killed-again.log");
+            EXPECT_EQ(killedAgain.Signal, SIGKILL)
+                << TempDir::Read(scenario.sim / "killed-again.log");
+            const RunResult third = StartAgain(scenario, {}, "third.log");
+            ASSERT_TRUE(third.Exited) << TempDir::Read(scenario.sim / "third.log");
+            ExpectLikeClean(scenario, reference, what, differing);
+            ++tried;
+        }
+    }
+    std::printf("%s: %d second kill points while finishing, %d with steps lost or doubled\n",
+                KindName(GetParam()), tried, differing);
 }
 
 TEST_P(ExactlyOnce, PulledAtAnyStepThenPluggedInAgain)
