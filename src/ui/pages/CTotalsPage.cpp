@@ -8,7 +8,7 @@
 #include "app/SettingsSchema.h"
 #include "app/ShellHooks.h"
 #include "app/WorkPaths.h"
-#include "archive/ArchiveTransaction.h"
+#include "archive/ResetArchive.h"
 #include "archive/StepArchive.h"
 #include "archive/TotalsTexts.h"
 #include "state/SettingsValues.h"
@@ -137,19 +137,10 @@ void CTotalsPage::Reset()
     // short is finished at the next start, so totals and archive never disagree.
     const StepArchive archive(Paths.WorkFolder);
     ProfileFile settings(Paths.SettingsPath);
-    ArchiveTransaction transaction(archive, settings);
-    ArchiveUpdate reset;
-    reset.What = ArchiveJournal::Change::Reset;
-    const ArchiveTransaction::Stage reached = RecoverArchive(transaction, Summary)
-                                                  ? transaction.Commit(reset).Reached
-                                                  : ArchiveTransaction::Stage::NotCommitted;
-    if (reached == ArchiveTransaction::Stage::NotCommitted) {
+    if (ResetArchive(archive, settings, Summary) == ArchiveTransaction::Stage::NotCommitted) {
         Refresh();
         return; // nothing was changed; the log says why
     }
-    // A reset not yet applied in full keeps its journal: recovery finishes it.
-    if (reached == ArchiveTransaction::Stage::Applied)
-        transaction.Finish();
     Summary.TotalSteps = 0;
     Summary.TotalPeriod = 0;
     Refresh();
