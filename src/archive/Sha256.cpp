@@ -1,6 +1,12 @@
 #include "archive/Sha256.h"
 
 #include <algorithm>
+#include <atomic>
+
+#if defined(__x86_64__)
+#include <cpuid.h>
+#include <immintrin.h>
+#endif
 
 namespace
 {
@@ -20,7 +26,79 @@ constexpr uint32_t Rotr(uint32_t x, int n)
     return (x >> n) | (x << (32 - n));
 }
 
+#if defined(__x86_64__)
+bool ProcessorHasShaInstructions()
+{
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & bit_SSE4_1) || !(c & bit_SSSE3))
+        return false;
+    return __get_cpuid_count(7, 0, &a, &b, &c, &d) && (b & bit_SHA);
+}
+
+// One block with the processor's SHA-256 instructions: the state is kept as ABEF and
+// CDGH, four rounds per pair of sha256rnds2, the message schedule by sha256msg1/msg2.
+__attribute__((target("sha,sse4.1,ssse3"))) void BlockWithShaInstructions(uint32_t *state,
+                                                                          const uint8_t *block)
+{
+    const __m128i byteSwap = _mm_set_epi64x(0x0c0d0e0f08090a0bULL, 0x0405060700010203ULL);
+    __m128i cdab =
+        _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(state)), 0xB1);
+    __m128i efgh =
+        _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(state + 4)), 0x1B);
+    __m128i abef = _mm_alignr_epi8(cdab, efgh, 8);
+    __m128i cdgh = _mm_blend_epi16(efgh, cdab, 0xF0);
+    const __m128i abefBefore = abef;
+    const __m128i cdghBefore = cdgh;
+
+    __m128i w[4];
+    for (int group = 0; group < 16; ++group) {
+        __m128i &current = w[group % 4];
+        if (group < 4)
+            current = _mm_shuffle_epi8(
+                _mm_loadu_si128(reinterpret_cast<const __m128i *>(block + 16 * group)), byteSwap);
+        __m128i words = _mm_add_epi32(
+            current, _mm_loadu_si128(reinterpret_cast<const __m128i *>(K + 4 * group)));
+        cdgh = _mm_sha256rnds2_epu32(cdgh, abef, words);
+        if (group >= 3 && group < 15) {
+            __m128i &next = w[(group + 1) % 4];
+            next = _mm_add_epi32(next, _mm_alignr_epi8(current, w[(group + 3) % 4], 4));
+            next = _mm_sha256msg2_epu32(next, current);
+        }
+        words = _mm_shuffle_epi32(words, 0x0E);
+        abef = _mm_sha256rnds2_epu32(abef, cdgh, words);
+        if (group >= 1 && group < 13)
+            w[(group + 3) % 4] = _mm_sha256msg1_epu32(w[(group + 3) % 4], current);
+    }
+
+    abef = _mm_add_epi32(abef, abefBefore);
+    cdgh = _mm_add_epi32(cdgh, cdghBefore);
+    const __m128i feba = _mm_shuffle_epi32(abef, 0x1B);
+    const __m128i dchg = _mm_shuffle_epi32(cdgh, 0xB1);
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(state), _mm_blend_epi16(feba, dchg, 0xF0));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(state + 4), _mm_alignr_epi8(dchg, feba, 8));
+}
+#endif
+
+// Whether the processor's SHA instructions are used (where it has them).
+std::atomic<bool> g_accelerationAllowed{true};
+
+bool UseShaInstructions()
+{
+#if defined(__x86_64__)
+    static const bool present = ProcessorHasShaInstructions();
+    return present && g_accelerationAllowed.load(std::memory_order_relaxed);
+#else
+    return false;
+#endif
+}
+
 } // namespace
+
+bool Sha256::AllowAcceleration(bool allowed)
+{
+    g_accelerationAllowed = allowed;
+    return UseShaInstructions();
+}
 
 Sha256::Sha256()
     : m_state{0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
@@ -30,6 +108,12 @@ Sha256::Sha256()
 
 void Sha256::Block(const uint8_t *block)
 {
+#if defined(__x86_64__)
+    if (UseShaInstructions()) {
+        BlockWithShaInstructions(m_state.data(), block);
+        return;
+    }
+#endif
     uint32_t w[64];
     for (int i = 0; i < 16; ++i)
         w[i] = uint32_t{block[4 * i]} << 24 | uint32_t{block[4 * i + 1]} << 16 |

@@ -18,6 +18,10 @@ public:
 
     static std::string Of(std::string_view bytes);
 
+    // The processor's SHA instructions are used where it has them (about ten times
+    // faster); tests turn them off to check the portable rounds. True when they are used.
+    static bool AllowAcceleration(bool allowed);
+
 private:
     void Block(const uint8_t *block);
 

@@ -9,23 +9,45 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace
 {
 
-TEST(Sha256, KnownDigests)
+TEST(Sha256, KnownDigestsWithAndWithoutTheProcessorsInstructions)
 {
-    EXPECT_EQ(Sha256::Of(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
-    EXPECT_EQ(Sha256::Of("abc"),
-              "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
-    EXPECT_EQ(Sha256::Of("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"),
-              "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
-    // A million a's, given in pieces that do not fall on the block boundaries.
-    Sha256 hash;
-    const std::string piece(1000, 'a');
-    for (int i = 0; i < 1000; ++i)
-        hash.Update(std::string_view(piece).substr(0, i % 2 ? 999 : 1000));
-    hash.Update(std::string(500, 'a'));
-    EXPECT_EQ(hash.HexDigest(), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
+    for (const bool allowed : {false, true}) {
+        SCOPED_TRACE(Sha256::AllowAcceleration(allowed) ? "SHA instructions" : "portable");
+        EXPECT_EQ(Sha256::Of(""),
+                  "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+        EXPECT_EQ(Sha256::Of("abc"),
+                  "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+        EXPECT_EQ(Sha256::Of("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"),
+                  "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
+        // A million a's, given in pieces that do not fall on the block boundaries.
+        Sha256 hash;
+        const std::string piece(1000, 'a');
+        for (int i = 0; i < 1000; ++i)
+            hash.Update(std::string_view(piece).substr(0, i % 2 ? 999 : 1000));
+        hash.Update(std::string(500, 'a'));
+        EXPECT_EQ(hash.HexDigest(),
+                  "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
+    }
+    Sha256::AllowAcceleration(true);
+}
+
+TEST(Sha256, ProcessorsInstructionsAgreeWithThePortableRounds)
+{
+    std::mt19937 random(18);
+    std::string bytes;
+    for (int size = 0; size < 700; ++size) {
+        Sha256::AllowAcceleration(false);
+        const std::string portable = Sha256::Of(bytes);
+        if (!Sha256::AllowAcceleration(true))
+            GTEST_SKIP() << "this processor has no SHA instructions";
+        ASSERT_EQ(Sha256::Of(bytes), portable) << size << " bytes";
+        bytes.push_back(static_cast<char>(random()));
+    }
 }
 
 ArchiveJournal SampleJournal()
