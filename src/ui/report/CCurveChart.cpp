@@ -246,7 +246,7 @@ void CCurveChart::RedrawGrid()
     // settings change before that.
     m_gridDirty = true;
     // A fresh grid means an empty curve layer.
-    m_plot.fill(m_background);
+    m_plotDirty = true;
     update();
 }
 
@@ -317,10 +317,25 @@ int CCurveChart::YPixel(double y) const
     return m_plotBottom - ToPixel((y - m_leftLower) * m_yScale);
 }
 
+void CCurveChart::ClearPlotIfDirty() const
+{
+    if (!m_plotDirty || m_plot.isNull())
+        return;
+    m_plotDirty = false;
+    m_plot.fill(m_background);
+}
+
+const QImage &CCurveChart::PlotLayer() const
+{
+    ClearPlotIfDirty();
+    return m_plot;
+}
+
 void CCurveChart::AddSegment(double x1, double y1, double x2, double y2)
 {
     if (m_plot.isNull())
         return;
+    ClearPlotIfDirty();
     DrawLine(XPixel(x1), YPixel(y1), XPixel(x2), YPixel(y2));
 }
 
@@ -384,6 +399,7 @@ const QImage &CCurveChart::GridLayer() const
 QImage CCurveChart::Composed() const
 {
     PaintGrid();
+    ClearPlotIfDirty();
     if (m_grid.isNull())
         return {};
     QImage out = m_grid.copy();
@@ -402,9 +418,15 @@ QImage CCurveChart::Composed() const
 void CCurveChart::paintEvent(QPaintEvent *event)
 {
     QFrame::paintEvent(event);
-    const QImage picture = Composed();
-    if (picture.isNull())
+    PaintGrid();
+    ClearPlotIfDirty();
+    if (m_grid.isNull())
         return;
+    // The curve's pixels are OR-ed onto the grid, as Composed() does, straight onto the
+    // screen: no third picture is made for each paint.
     QPainter painter(this);
-    painter.drawImage(contentsRect().topLeft(), picture);
+    const QPoint at = contentsRect().topLeft();
+    painter.drawImage(at, m_grid);
+    painter.setCompositionMode(QPainter::RasterOp_SourceOrDestination);
+    painter.drawImage(at, m_plot);
 }

@@ -53,7 +53,7 @@ public:
     QRect PlotRect() const;
     QSize ClientSize() const { return {m_clientWidth, m_clientHeight}; }
     const QImage &GridLayer() const;
-    const QImage &PlotLayer() const { return m_plot; }
+    const QImage &PlotLayer() const;
     // The picture a paint puts into the client area.
     QImage Composed() const;
     int XPixel(double x) const;
@@ -71,6 +71,7 @@ private:
     void MakeLayers();
     void RedrawGrid();
     void PaintGrid() const;
+    void ClearPlotIfDirty() const;
     void UpdateXScale();
     void UpdateYScale();
     // A line between two points in the widget's units, into the curve layer.
@@ -110,5 +111,8 @@ private:
     QSize m_layerSize;   // the layers' size in the widget's units
     mutable QImage m_grid;
     mutable bool m_gridDirty = false;
-    QImage m_plot;
+    mutable QImage m_plot;
+    // The curve layer is cleared when it is next drawn on or shown, not before: a chart
+    // on a page not yet shown never touches its pixels.
+    mutable bool m_plotDirty = false;
 };

@@ -156,6 +156,18 @@ TEST_F(ChartFixture, SegmentsAreScaledAndOredOverTheGrid)
     EXPECT_EQ(chart->PlotLayer().pixelColor(chart->XPixel(24) - 1, y), Line);
 }
 
+TEST_F(ChartFixture, PaintsWhatItComposes)
+{
+    Feed(100, 0, 24, 0);
+    chart->AddSegment(0, 50, 24, 50);
+    chart->AddSegment(12, 0, 12, 90);
+    const QImage composed = chart->Composed().convertToFormat(QImage::Format_RGB32);
+    const QImage shot =
+        chart->grab(chart->contentsRect()).toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shot.size(), composed.size());
+    EXPECT_EQ(shot, composed);
+}
+
 TEST_F(ChartFixture, ValuesAboveTheTopAreDrawnAboveTheFrame)
 {
     Feed(100, 0, 24, 0);
