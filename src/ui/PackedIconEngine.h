@@ -17,8 +17,7 @@ public:
     PackedIconEngine(QList<int> sizes, std::function<QImage(int size)> picture);
 
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override;
-    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode,
-               QIcon::State state) override;
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override;
     QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override;
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override;
     QString key() const override;

@@ -55,6 +55,6 @@ int main(int argc, char **argv)
     }
     if (what == "reset")
         return ResetArchive(archive, settings, summary) == ArchiveTransaction::Stage::Applied ? 0
-                                                                                               : 1;
+                                                                                              : 1;
     return 2;
 }
