@@ -329,6 +329,13 @@ std::vector<int> Chosen(const std::vector<std::string> &steps, int first, int la
     return {unique.begin(), unique.end()};
 }
 
+// "file device killed before step 12 (rename /…/Data/.Pasu201501.BIN.new)".
+std::string StepTried(Kind kind, const char *done, const std::vector<std::string> &steps, int n)
+{
+    return std::string(KindName(kind)) + " " + done + " before step " + std::to_string(n) + " (" +
+           steps[static_cast<std::size_t>(n - 1)] + ")";
+}
+
 struct Reference {
     std::map<std::string, std::string> Months;
     Counters Saved;
@@ -411,9 +418,7 @@ TEST_P(ExactlyOnce, KilledAtAnyStepThenStartedAgain)
     const std::vector<int> points = Chosen(reference.Steps, 1, total);
     int differing = 0;
     for (const int n : points) {
-        const std::string what = std::string(KindName(GetParam())) + " killed before step " +
-                                 std::to_string(n) + " (" +
-                                 reference.Steps[static_cast<std::size_t>(n - 1)] + ")";
+        const std::string what = StepTried(GetParam(), "killed", reference.Steps, n);
         SCOPED_TRACE(what);
         Scenario scenario(GetParam());
         const RunResult killed = scenario.Run(
@@ -459,11 +464,10 @@ TEST_P(ExactlyOnce, KilledAgainWhileFinishingAKilledCollection)
         const std::vector<std::string> finishing = probe.Steps("finish.log");
         ASSERT_FALSE(finishing.empty());
         for (const int second : Chosen(finishing, 1, static_cast<int>(finishing.size()), false)) {
-            const std::string what =
-                std::string(KindName(GetParam())) + " killed before step " + std::to_string(first) +
-                " (" + reference.Steps[static_cast<std::size_t>(first - 1)] +
-                "), then before step " + std::to_string(second) + " of the next start (" +
-                finishing[static_cast<std::size_t>(second - 1)] + ")";
+            const std::string what = StepTried(GetParam(), "killed", reference.Steps, first) +
+                                     ", then before step " + std::to_string(second) +
+                                     " of the next start (" +
+                                     finishing[static_cast<std::size_t>(second - 1)] + ")";
             SCOPED_TRACE(what);
             Scenario scenario(GetParam());
             scenario.Run({{"STRIDON_STOP_AT_STEP", std::to_string(first)}}, "killed.log");
@@ -488,9 +492,7 @@ TEST_P(ExactlyOnce, PulledAtAnyStepThenPluggedInAgain)
     const std::vector<int> points = Chosen(reference.Steps, reference.FirstOfRun, total, false);
     int differing = 0;
     for (const int n : points) {
-        const std::string what = std::string(KindName(GetParam())) + " pulled before step " +
-                                 std::to_string(n) + " (" +
-                                 reference.Steps[static_cast<std::size_t>(n - 1)] + ")";
+        const std::string what = StepTried(GetParam(), "pulled", reference.Steps, n);
         SCOPED_TRACE(what);
         Scenario scenario(GetParam());
         // The run that lost its device, and the one after it was plugged in again.
