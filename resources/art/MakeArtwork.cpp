@@ -4,7 +4,9 @@
 //   g++ -std=c++20 -fPIC MakeArtwork.cpp $(pkg-config --cflags --libs Qt6Gui) -o /tmp/make-artwork
 //   QT_QPA_PLATFORM=offscreen /tmp/make-artwork <resources folder>
 //
-// The build turns these PNGs into ready-to-draw pixels (PackPictures.cpp).
+// The build turns these PNGs into ready-to-draw pixels (PackPictures.cpp). The page
+// backgrounds are not pictures: the program draws them at the page's size
+// (src/ui/Backdrop.cpp).
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
@@ -29,44 +31,6 @@ static QImage Canvas(int w, int h)
     image.setDevicePixelRatio(g_scale);
     image.fill(Qt::transparent);
     return image;
-}
-
-// A calm background: a soft vertical wash with two broad, faint waves near the bottom.
-static QImage Background(QColor top, QColor bottom, QColor wave, int seed)
-{
-    const int w = 1200, h = 720;
-    QImage image = Canvas(w, h);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient wash(0, 0, 0, h);
-    wash.setColorAt(0, top);
-    wash.setColorAt(1, bottom);
-    p.fillRect(image.rect(), wash);
-
-    for (int layer = 0; layer < 3; ++layer) {
-        QPainterPath path;
-        const double base = h * (0.70 + 0.08 * layer);
-        const double amp = 26 + 10 * layer;
-        const double phase = seed * 0.9 + layer * 1.7;
-        path.moveTo(0, h);
-        for (int x = 0; x <= w; x += 8)
-            path.lineTo(x, base + amp * std::sin(x / (180.0 + 40 * layer) + phase));
-        path.lineTo(w, h);
-        path.closeSubpath();
-        QColor c = wave;
-        c.setAlpha(28 + 14 * layer);
-        p.fillPath(path, c);
-    }
-    // A faint light from the upper left keeps the labels' area bright.
-    QRadialGradient light(w * 0.2, h * 0.1, w * 0.6);
-    light.setColorAt(0, QColor(255, 255, 255, 90));
-    light.setColorAt(1, QColor(255, 255, 255, 0));
-    p.fillRect(image.rect(), light);
-    p.end();
-    // Kept at 60 %: soft enough to stretch over any window, small enough that the
-    // program's window-sized copy and the picture together stay light.
-    return image.scaled(720, 432, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-        .convertToFormat(QImage::Format_RGB888);
 }
 
 static void FootPrint(QPainter &p, QPointF at, double scale, double angle, QColor colour)
@@ -387,14 +351,6 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     const QString root = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("..");
     g_out = root + QStringLiteral("/bitmaps");
-    Save(Background(QColor(236, 243, 250), QColor(205, 222, 240), QColor(70, 120, 180), 1),
-         "206.png");
-    Save(Background(QColor(238, 247, 244), QColor(204, 232, 224), QColor(40, 140, 120), 2),
-         "207.png");
-    Save(Background(QColor(250, 246, 238), QColor(238, 226, 204), QColor(190, 140, 70), 3),
-         "208.png");
-    Save(Background(QColor(244, 242, 250), QColor(220, 214, 238), QColor(110, 90, 170), 4),
-         "199.png");
     // The pictures shown at their own size come twice: for plain and for scaled screens.
     for (int scale : {1, 2}) {
         g_scale = scale;

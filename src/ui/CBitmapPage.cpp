@@ -14,7 +14,8 @@ CBitmapPage::CBitmapPage(int templateId, QWidget *parent, Kind kind)
 
 void CBitmapPage::SetBackground(int id)
 {
-    m_background = BitmapResourceImage(id);
+    m_backdrop = Backdrop::ForPicture(id);
+    m_background = m_backdrop ? QImage() : BitmapResourceImage(id);
     UpdateOpaque();
     update();
 }
@@ -50,10 +51,10 @@ QRect CBitmapPage::DesignRect(const QRect &design) const
 
 void CBitmapPage::UpdateOpaque()
 {
-    // A stretched opaque picture covers every pixel: what lies beneath the page need
+    // A stretched opaque background covers every pixel: what lies beneath the page need
     // not be painted first.
-    setAttribute(Qt::WA_OpaquePaintEvent,
-                 m_drawMode == 2 && !m_background.isNull() && !m_background.hasAlphaChannel());
+    const bool opaque = m_backdrop || (!m_background.isNull() && !m_background.hasAlphaChannel());
+    setAttribute(Qt::WA_OpaquePaintEvent, m_drawMode == 2 && opaque);
 }
 
 void CBitmapPage::reject()
@@ -65,9 +66,17 @@ void CBitmapPage::reject()
 void CBitmapPage::paintEvent(QPaintEvent *event)
 {
     QDialog::paintEvent(event);
-    if (m_background.isNull())
+    if (!HasBackground())
         return;
     QPainter painter(this);
+    if (m_backdrop) {
+        const QSize natural = Backdrop::NaturalSize();
+        const QPoint corner = m_drawMode == 1 ? QPoint((width() - natural.width()) / 2,
+                                                       (height() - natural.height()) / 2)
+                                              : QPoint(0, 0);
+        m_backdrop->Paint(painter, m_drawMode == 2 ? QRectF(rect()) : QRectF(corner, natural));
+        return;
+    }
     switch (m_drawMode) {
     case 2:
         // Stretched while painting: only the exposed part is resampled, and no second,

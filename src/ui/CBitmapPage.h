@@ -1,10 +1,15 @@
 #pragma once
 
+#include "ui/Backdrop.h"
+
 #include <QDialog>
 #include <QImage>
 
+#include <optional>
+
 // The base of the main window, of every page and of the program's dialogs: it paints a
-// picture of the program's resources as its background.
+// picture of the program's resources as its background (the page backgrounds are
+// drawn at the page's size, the other pictures come from the pixels the program carries).
 //
 // Pages are embedded in the tab host as child widgets; dialogs and the main window are
 // windows of their own. The tab host tells every page of a change by calling the
@@ -19,15 +24,13 @@ public:
 
     int TemplateId() const { return m_templateId; }
 
-    // Takes picture resource id as the background, replacing any earlier one; drawn
-    // from the pixels the program carries.
+    // Takes picture resource id as the background, replacing any earlier one.
     void SetBackground(int id);
     // 0 draws the picture unscaled at the top-left corner, 1 centred, 2 stretched over
     // the whole window; other values are ignored.
     void SetDrawMode(int mode);
     int DrawMode() const { return m_drawMode; }
-    bool HasBackground() const { return !m_background.isNull(); }
-    const QImage &Background() const { return m_background; }
+    bool HasBackground() const { return m_backdrop || !m_background.isNull(); }
 
     // Pages are designed in dialog units on a template of this size; DesignRect scales a
     // rectangle of that design to the page's present size.
@@ -50,6 +53,7 @@ private:
     void UpdateOpaque();
 
     int m_templateId;
+    std::optional<Backdrop> m_backdrop;
     QImage m_background;
     int m_drawMode = 0;
     int m_designWidth = 453;

@@ -4,8 +4,8 @@
 #include <QImage>
 #include <QPixmap>
 
-// Pictures of the program, by their resource number (backgrounds 199, 206-208, picture
-// button 165, dialog pictures 178, 179, 212, language pictures 200-205, factory 186).
+// Pictures of the program, by their resource number (picture button 165, dialog pictures
+// 178, 179, 212, language pictures 200-205, factory 186).
 // A number without a picture gives a null pixmap. On a scaled screen the pictures
 // made at twice the size ("@2x") are taken where they exist, with their pixel ratio set.
 QPixmap LoadBitmapResource(int id);
@@ -13,8 +13,8 @@ QPixmap LoadBitmapResource(int id);
 // without decoding or copying them (a pixmap is a copy): on a scaled screen the one
 // made at twice the size, where there is one.
 QImage LoadBitmapImage(int id);
-// The picture made at its own size as such an image: for the page backgrounds, which
-// are stretched anyway.
+// The picture made at its own size as such an image: for a background that is
+// stretched over a page anyway.
 QImage BitmapResourceImage(int id);
 
 // The program icon (resource 128) in every size it is made in.

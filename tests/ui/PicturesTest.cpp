@@ -1,5 +1,6 @@
 // The pictures the program carries are the committed PNGs, pixel for pixel, and draw
-// from where they are carried without a copy.
+// from where they are carried without a copy; the page backgrounds are drawn.
+#include "ui/Backdrop.h"
 #include "ui/CBitmapPage.h"
 #include "ui/LoadBitmapResource.h"
 #include "ui/PackedPictures.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -64,17 +66,16 @@ TEST(PackedPictures, ResourceNumbersFindTheirPictures)
         int id;
         bool exists;
     };
-    for (const Case c : {Case{165, true}, Case{206, true}, Case{212, true}, Case{186, true},
+    // The page backgrounds (199, 206-208) are drawn, not carried.
+    for (const Case c : {Case{165, true}, Case{212, true}, Case{186, true}, Case{206, false},
                          Case{0, false}, Case{207000, false}, Case{-1, false}}) {
         SCOPED_TRACE(c.id);
         EXPECT_EQ(!BitmapResourceImage(c.id).isNull(), c.exists);
         EXPECT_EQ(!LoadBitmapResource(c.id).isNull(), c.exists);
     }
-    const QImage background = BitmapResourceImage(206);
-    EXPECT_EQ(background.size(), QSize(720, 432));
-    EXPECT_EQ(background.format(), QImage::Format_RGB32);
+    const QImage factory = BitmapResourceImage(186);
     // Pointing at the carried pixels, not a copy of them; so does a picture button's.
-    EXPECT_EQ(background.constBits(), FindPackedPicture("bitmaps/206")->Pixels);
+    EXPECT_EQ(factory.constBits(), FindPackedPicture("bitmaps/186")->Pixels);
     CHoverButton2 button;
     ASSERT_TRUE(button.LoadPicture(165));
     EXPECT_EQ(button.Picture().constBits(), FindPackedPicture("bitmaps/165")->Pixels);
@@ -112,26 +113,106 @@ TEST(PackedPictures, ProgramIconComesInEverySize)
     EXPECT_EQ(icon.actualSize(QSize(1000, 1000)), QSize(256, 256));
 }
 
-TEST(PackedPictures, PageDrawsItsBackgroundStretched)
+// Source-over of colour at alpha (0-255) on an opaque background, as the painter blends.
+QColor Over(QColor background, QColor colour, int alpha)
 {
+    auto mix = [alpha](int under, int over) {
+        return (over * alpha + under * (255 - alpha)) / 255;
+    };
+    return QColor(mix(background.red(), colour.red()), mix(background.green(), colour.green()),
+                  mix(background.blue(), colour.blue()));
+}
+
+// The largest difference of one colour channel between two images of the same size.
+int LargestDifference(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return 256;
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)),
+                                std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+        }
+    }
+    return largest;
+}
+
+void ExpectNear(QColor got, QColor want, int tolerance)
+{
+    EXPECT_LE(std::abs(got.red() - want.red()), tolerance) << got.name().toStdString();
+    EXPECT_LE(std::abs(got.green() - want.green()), tolerance) << got.name().toStdString();
+    EXPECT_LE(std::abs(got.blue() - want.blue()), tolerance) << got.name().toStdString();
+}
+
+TEST(Backdrops, PageBackgroundsAreDrawnWithTheirColours)
+{
+    // Top right: the wash's top colour, out of the light's reach. Bottom right: the
+    // wash's bottom colour under the three waves (alpha 28, 42 and 56).
+    struct Case {
+        int id;
+        QColor top, bottom, wave;
+    };
+    for (const Case &c :
+         {Case{199, QColor(244, 242, 250), QColor(220, 214, 238), QColor(110, 90, 170)},
+          Case{206, QColor(236, 243, 250), QColor(205, 222, 240), QColor(70, 120, 180)},
+          Case{207, QColor(238, 247, 244), QColor(204, 232, 224), QColor(40, 140, 120)},
+          Case{208, QColor(250, 246, 238), QColor(238, 226, 204), QColor(190, 140, 70)}}) {
+        SCOPED_TRACE(c.id);
+        CBitmapPage page(0, nullptr, CBitmapPage::Window);
+        page.resize(600, 360);
+        page.SetBackground(c.id);
+        page.SetDrawMode(2);
+        ASSERT_TRUE(page.HasBackground());
+        EXPECT_TRUE(page.testAttribute(Qt::WA_OpaquePaintEvent));
+        const QImage shot = page.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ExpectNear(shot.pixelColor(599, 0), c.top, 2);
+        ExpectNear(shot.pixelColor(599, 359),
+                   Over(Over(Over(c.bottom, c.wave, 28), c.wave, 42), c.wave, 56), 3);
+        // The light from the upper left brightens what lies under it.
+        EXPECT_GT(shot.pixelColor(120, 40).lightness(), shot.pixelColor(599, 40).lightness());
+    }
+    EXPECT_FALSE(Backdrop::ForPicture(165).has_value());
+}
+
+TEST(Backdrops, WavesFollowTheSine)
+{
+    for (double x : {0.0, 0.3, -0.3, 1.5707963, 2.0, -2.0, 3.1415926, 4.0, -4.0, 6.2831853, 7.5,
+                     -7.5, 12.9, 40.0, -123.4}) {
+        EXPECT_NEAR(Backdrop::Sine(x), std::sin(x), 1e-7) << x;
+    }
+}
+
+TEST(Backdrops, StretchedOverThePageOrShownAtItsOwnSize)
+{
+    const std::optional<Backdrop> backdrop = Backdrop::ForPicture(206);
+    ASSERT_TRUE(backdrop.has_value());
+    auto drawn = [&](QSize canvas, QRectF target) {
+        QImage image(canvas, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        backdrop->Paint(painter, target);
+        return image;
+    };
     CBitmapPage page(0, nullptr, CBitmapPage::Window);
-    page.resize(300, 180);
+    page.resize(1000, 600);
     page.SetBackground(206);
     page.SetDrawMode(2);
-    ASSERT_TRUE(page.HasBackground());
-    const QImage shot = page.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage expected = BitmapResourceImage(206).scaled(page.size(), Qt::IgnoreAspectRatio,
-                                                            Qt::SmoothTransformation);
-    // Corners and centre match the picture scaled to the page, within rounding.
-    for (const QPoint at :
-         {QPoint(2, 2), QPoint(297, 2), QPoint(150, 90), QPoint(2, 177), QPoint(297, 177)}) {
-        SCOPED_TRACE(QStringLiteral("%1,%2").arg(at.x()).arg(at.y()).toStdString());
-        const QColor got = shot.pixelColor(at);
-        const QColor want = expected.pixelColor(at);
-        EXPECT_LE(std::abs(got.red() - want.red()), 6);
-        EXPECT_LE(std::abs(got.green() - want.green()), 6);
-        EXPECT_LE(std::abs(got.blue() - want.blue()), 6);
-    }
+    EXPECT_EQ(page.grab().toImage().convertToFormat(QImage::Format_RGB32),
+              drawn(page.size(), QRectF(0, 0, 1000, 600)));
+    // Centred at its own size; the dialog's colour around it.
+    page.SetDrawMode(1);
+    EXPECT_FALSE(page.testAttribute(Qt::WA_OpaquePaintEvent));
+    const QImage centred = page.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QSize natural = Backdrop::NaturalSize();
+    const QPoint corner((1000 - natural.width()) / 2, (600 - natural.height()) / 2);
+    // Moved by whole pixels: the edges of the waves may round a step differently.
+    EXPECT_LE(LargestDifference(centred.copy(QRect(corner, natural)),
+                                drawn(natural, QRectF(QPointF(0, 0), natural))),
+              2);
+    EXPECT_EQ(centred.pixelColor(0, 0), page.palette().color(QPalette::Window));
 }
 
 } // namespace
