@@ -195,6 +195,7 @@ TEST_F(MainDlg, PagingTheCalendarTakesTheReportAlong)
         ASSERT_TRUE(archive.WriteMonth(2015, month, buffer));
     }
     CMainDlg window;
+    window.show(); // the report is built for the page on the screen
     CMonthCalendar &calendar = Calendar(window);
     calendar.setSelectedDate(QDate(2015, 5, 31));
     auto *report = qobject_cast<CReportPage *>(TabHost(window).Page(0));

@@ -127,8 +127,10 @@ CReportPage::CReportPage(QWidget *parent) : CBitmapPage(164, parent)
     m_chart->Create(DesignRect(CurveRect), this);
     LayOut();
     connect(m_chart, &CCurveChart::LayersRemade, this, &CReportPage::DrawCurve);
-    Rebuild(mode);
     ShowMode(mode);
+    // Built when the page is first shown: a page that waits behind another tab reads
+    // no archive and fills no list.
+    m_rebuildWhenShown = true;
 }
 
 CReportPage::~CReportPage() = default;
@@ -198,25 +200,35 @@ void CReportPage::Refresh()
     m_list->SetGridLines(true);
     InsertColumns();
     SetTexts();
-    Rebuild(ReportMode());
+    RebuildNowOrWhenShown();
 }
 
 void CReportPage::ForgetBuild()
 {
     m_builder.ResetCache();
+    RebuildNowOrWhenShown();
+}
+
+void CReportPage::RebuildNowOrWhenShown()
+{
     if (isVisible())
         Rebuild(ReportMode());
     else
         m_rebuildWhenShown = true;
 }
 
-void CReportPage::showEvent(QShowEvent *event)
+void CReportPage::BuildIfWaiting()
 {
-    CBitmapPage::showEvent(event);
     if (m_rebuildWhenShown) {
         m_rebuildWhenShown = false;
         Rebuild(ReportMode());
     }
+}
+
+void CReportPage::showEvent(QShowEvent *event)
+{
+    CBitmapPage::showEvent(event);
+    BuildIfWaiting();
 }
 
 void CReportPage::OnModeClicked()
@@ -353,6 +365,7 @@ void CReportPage::ShowExportMenu(const QPoint &globalPosition)
 
 bool CReportPage::ExportReport()
 {
+    BuildIfWaiting();
     const ReportDate date{SelectedDate.Year, SelectedDate.Month, SelectedDate.Day};
     return ExportReportAsCsv(ReportMode(), date, m_builder.Rows(), Settings.UnitMode);
 }

@@ -68,6 +68,9 @@ private:
     void Refresh();
     void OnModeClicked();
     void Rebuild(int mode);
+    // A hidden page builds its report when it is next shown, not at each notification.
+    void RebuildNowOrWhenShown();
+    void BuildIfWaiting();
     void FillList();
     void FeedChart();
     // The chart's accessible name and description: the report and its sums.

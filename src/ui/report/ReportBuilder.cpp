@@ -138,9 +138,23 @@ void ReportBuilder::AddRow(const std::string &when, int64_t steps, int64_t minut
     m_totals.Calories += measures.Calories;
 }
 
+MonthBuffer &ReportBuilder::First()
+{
+    if (!m_first)
+        m_first = std::make_unique<MonthBuffer>();
+    return *m_first;
+}
+
+MonthBuffer &ReportBuilder::Second()
+{
+    if (!m_second)
+        m_second = std::make_unique<MonthBuffer>();
+    return *m_second;
+}
+
 int32_t ReportBuilder::BuildMonth(const ReportDate &date, const ReportSettings &settings)
 {
-    const auto &cells = m_first.Data();
+    const auto &cells = First().Data();
     int32_t largest = 0;
     for (int day = 1; day <= MonthBuffer::Days; ++day) {
         int64_t total = 0;
@@ -215,10 +229,10 @@ int32_t ReportBuilder::BuildWeek(const ReportDate &date, const ReportSettings &s
     const int firstYear = static_cast<int>(sunday.year());
     const int firstMonth = static_cast<int>(static_cast<unsigned>(sunday.month()));
     // The Sunday's month goes into the first buffer, a following month into the second.
-    archive.ReadMonth(firstYear, firstMonth, m_first);
+    archive.ReadMonth(firstYear, firstMonth, First());
     m_firstYear = firstYear;
     m_firstMonth = firstMonth;
-    m_second.Clear();
+    Second().Clear();
     bool secondLoaded = false;
 
     int32_t largest = 100;
@@ -229,10 +243,10 @@ int32_t ReportBuilder::BuildWeek(const ReportDate &date, const ReportSettings &s
                              static_cast<int>(static_cast<unsigned>(when.day()))};
         const bool inFirst = day.Year == firstYear && day.Month == firstMonth;
         if (!inFirst && !secondLoaded) {
-            archive.ReadMonth(day.Year, day.Month, m_second);
+            archive.ReadMonth(day.Year, day.Month, Second());
             secondLoaded = true;
         }
-        largest = std::max(largest, BuildDay(inFirst ? m_first : m_second, day, settings,
+        largest = std::max(largest, BuildDay(inFirst ? First() : Second(), day, settings,
                                              m_chart.Values.data() + i * 24));
     }
     return largest;
@@ -269,11 +283,11 @@ ReportBuilder::Outcome ReportBuilder::Rebuild(int mode, const ReportDate &date,
     bool missing = false;
     if (!week && (!sameMonth || !held)) {
         // A month without a file reads as zeros; the buffer then holds that month too.
-        const bool found = archive.ReadMonth(date.Year, date.Month, m_first);
+        const bool found = archive.ReadMonth(date.Year, date.Month, First());
         m_firstYear = date.Year;
         m_firstMonth = date.Month;
         if (!found) {
-            m_second.Clear();
+            Second().Clear();
             missing = true;
         }
     }
@@ -290,12 +304,12 @@ ReportBuilder::Outcome ReportBuilder::Rebuild(int mode, const ReportDate &date,
         else if (week)
             largest = BuildWeek(date, settings, archive);
         else
-            largest = BuildDay(m_first, date, settings, m_chart.Values.data());
+            largest = BuildDay(First(), date, settings, m_chart.Values.data());
         m_chart.LeftMax = largest;
         m_chart.RightMax = HourCalories(largest, settings);
         if (dayReport && settings.DisplayMode != 0) {
             std::vector<int32_t> moving =
-                MovingHourSeries(m_first, date.Year, date.Month, date.Day);
+                MovingHourSeries(First(), date.Year, date.Month, date.Day);
             std::copy(moving.begin(), moving.end(), m_chart.Values.begin());
             m_chart.LeftMax = ScaleCeiling(*std::max_element(moving.begin(), moving.end()));
             count = MonthBuffer::MinutesPerDay;

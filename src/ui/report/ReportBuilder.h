@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -100,8 +101,12 @@ private:
     int32_t BuildWeek(const ReportDate &date, const ReportSettings &settings,
                       const StepArchive &archive);
 
-    MonthBuffer m_first;
-    MonthBuffer m_second;
+    // The two months a week can span, made at the first build: 174 KiB that a report
+    // never built does not need.
+    MonthBuffer &First();
+    MonthBuffer &Second();
+    std::unique_ptr<MonthBuffer> m_first;
+    std::unique_ptr<MonthBuffer> m_second;
     // Which month the first buffer holds (0 when none).
     int m_firstYear = 0;
     int m_firstMonth = 0;

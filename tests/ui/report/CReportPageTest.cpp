@@ -237,6 +237,32 @@ TEST_F(PageFixture, RadioClicksStoreTheModeAndTheCacheSparesOnlyTheMonthReport)
     EXPECT_EQ(Column(1), (std::vector<QString>{"2015/05/03", "2015/05/20", "2015/05/21"}));
 }
 
+TEST_F(PageFixture, AHiddenPageBuildsItsReportOnlyWhenShown)
+{
+    Put(2015, 5, 3, 10, 0, {30});
+    page = std::make_unique<CReportPage>();
+    page->resize(800, 520);
+    page->DataChanged();
+    page->DateSelected();
+    EXPECT_EQ(page->BuildCount(), 0);
+    EXPECT_EQ(List().GetItemCount(), 0);
+
+    // Shown, it builds once, from what the archive holds by then.
+    Put(2015, 5, 4, 10, 0, {40});
+    page->show();
+    EXPECT_EQ(page->BuildCount(), 1);
+    EXPECT_EQ(Column(1), (std::vector<QString>{"2015/05/03", "2015/05/04"}));
+
+    // Hidden again, a change waits for the next showing.
+    page->hide();
+    Put(2015, 5, 5, 10, 0, {50});
+    page->DataChanged();
+    EXPECT_EQ(page->BuildCount(), 1);
+    page->show();
+    EXPECT_EQ(page->BuildCount(), 2);
+    EXPECT_EQ(Column(1), (std::vector<QString>{"2015/05/03", "2015/05/04", "2015/05/05"}));
+}
+
 TEST_F(PageFixture, DeletingAMonthRowAsksAndClearsTheWholeDay)
 {
     Put(2015, 5, 3, 10, 0, {30, 30});
