@@ -14,6 +14,7 @@
 #include "updater/InstalledByPackageManager.h"
 #include "updater/checks/BuiltInUpdateKey.h"
 
+#include "AfterFirstPaint.h"
 #include "CommandLineExport.h"
 #include "ExitHandOver.h"
 #include "FaultHooks.h"
@@ -108,7 +109,10 @@ int main(int argc, char **argv)
     {
         // The main window runs modally; its end ends the program.
         CMainDlg window;
-        window.WatchDevices(services.Platform().Changes());
+        // Devices are watched from the first frame on: the first device search runs
+        // half a second after start anyway, and the window appears sooner.
+        RunAfterFirstPaint(
+            &window, [&window, &services] { window.WatchDevices(services.Platform().Changes()); });
         InstallMeasurementHooks(&window);
         window.exec();
     }
