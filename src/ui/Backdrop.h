@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QColor>
-#include <QPainterPath>
+#include <QRegion>
 #include <QSize>
 
 #include <array>
@@ -25,8 +25,10 @@ public:
     // The size it is shown at when it is not stretched over a page.
     static QSize NaturalSize() { return QSize(720, 432); }
 
-    // Fills target with it; only what the painter's clip lets through is drawn.
-    void Paint(QPainter &painter, const QRectF &target) const;
+    // Fills target with it; only what the painter's clip lets through is drawn. The
+    // waves, the costly part, are drawn only over the parts of exposed (all of target
+    // when exposed is empty), so that a small repaint costs little.
+    void Paint(QPainter &painter, const QRectF &target, const QRegion &exposed = {}) const;
 
     // The sine the waves are drawn with, to 1e-7: std::sin would bring a few hundred
     // KiB of the maths library's tables into memory at start-up for a few hundred points.
@@ -36,6 +38,16 @@ private:
     QColor m_top;
     QColor m_bottom;
     QColor m_wave;
-    // The waves in design units (DesignWidth x DesignHeight), made once.
-    std::array<QPainterPath, 3> m_waves;
+    // Draws the waves over one part of target, a rectangle of the painter's units.
+    void PaintWaves(QPainter &painter, const QRectF &target, const QRect &part) const;
+    // A wave's height at x, both in design units, between its points.
+    double WaveAt(int layer, double x) const;
+
+    // The drawing's own units, stretched to whatever it fills.
+    static constexpr int DesignWidth = 1200;
+    static constexpr int DesignHeight = 720;
+    // Each wave's height at every WaveStep design units, from the left edge to the right.
+    static constexpr int WaveStep = 8;
+    static constexpr int WavePoints = DesignWidth / WaveStep + 1;
+    std::array<std::array<double, WavePoints>, 3> m_waves{};
 };

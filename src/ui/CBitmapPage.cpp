@@ -3,6 +3,7 @@
 #include "ui/DialogUnits.h"
 #include "ui/LoadBitmapResource.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 CBitmapPage::CBitmapPage(int templateId, QWidget *parent, Kind kind)
@@ -74,7 +75,8 @@ void CBitmapPage::paintEvent(QPaintEvent *event)
         const QPoint corner = m_drawMode == 1 ? QPoint((width() - natural.width()) / 2,
                                                        (height() - natural.height()) / 2)
                                               : QPoint(0, 0);
-        m_backdrop->Paint(painter, m_drawMode == 2 ? QRectF(rect()) : QRectF(corner, natural));
+        m_backdrop->Paint(painter, m_drawMode == 2 ? QRectF(rect()) : QRectF(corner, natural),
+                          event->region());
         return;
     }
     switch (m_drawMode) {

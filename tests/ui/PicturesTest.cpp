@@ -185,6 +185,56 @@ TEST(Backdrops, WavesFollowTheSine)
     }
 }
 
+TEST(Backdrops, DrawnInPartsAsWhole)
+{
+    // A repaint of some parts of a page, as Qt asks for it (the painter clipped to the
+    // parts), gives the pixels a paint of the whole page gives there.
+    const std::optional<Backdrop> backdrop = Backdrop::ForPicture(207);
+    ASSERT_TRUE(backdrop.has_value());
+    const QRectF target(10, 5, 930, 560);
+    auto drawn = [&](const QRegion &exposed, const QImage &under) {
+        QImage image = under;
+        QPainter painter(&image);
+        if (!exposed.isEmpty())
+            painter.setClipRegion(exposed);
+        backdrop->Paint(painter, target, exposed);
+        return image;
+    };
+    QImage black(950, 580, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    const QImage whole = drawn({}, black);
+
+    QRegion grid;
+    for (int x = 0; x < 950; x += 317)
+        for (int y = 0; y < 580; y += 151)
+            grid += QRect(x, y, 317, 151);
+    QRegion scattered; // more parts than are drawn one by one
+    for (int i = 0; i < 12; ++i)
+        scattered += QRect(30 + 70 * i, 380 + 9 * i, 40, 25);
+    struct Case {
+        const char *what;
+        QRegion parts;
+        QImage under;
+    };
+    for (const Case &c :
+         {Case{"a grid of parts over nothing", grid, black},
+          Case{"a frame around a page", QRegion(0, 0, 950, 580) - QRegion(40, 30, 600, 450), black},
+          Case{"a label's repaint over the page", QRegion(700, 470, 120, 30), whole},
+          Case{"scattered parts over the page", scattered, whole}}) {
+        SCOPED_TRACE(c.what);
+        const QImage parts = drawn(c.parts, c.under);
+        QImage expected = c.under;
+        QPainter(&expected).drawImage(0, 0, [&] {
+            QImage masked = whole;
+            QPainter painter(&masked);
+            painter.setClipRegion(QRegion(masked.rect()) - c.parts);
+            painter.drawImage(0, 0, c.under);
+            return masked;
+        }());
+        EXPECT_LE(LargestDifference(parts, expected), 1);
+    }
+}
+
 TEST(Backdrops, StretchedOverThePageOrShownAtItsOwnSize)
 {
     const std::optional<Backdrop> backdrop = Backdrop::ForPicture(206);
