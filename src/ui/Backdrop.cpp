@@ -65,9 +65,13 @@ void Backdrop::Paint(QPainter &painter, const QRectF &target, const QRegion &exp
     if (target.isEmpty())
         return;
     const QRectF all(0, 0, DesignWidth, DesignHeight);
-    painter.save();
-    painter.translate(target.topLeft());
-    painter.scale(target.width() / DesignWidth, target.height() / DesignHeight);
+    // The wash and the light are drawn in design units, stretched over target.
+    auto enterDesignUnits = [&] {
+        painter.save();
+        painter.translate(target.topLeft());
+        painter.scale(target.width() / DesignWidth, target.height() / DesignHeight);
+    };
+    enterDesignUnits();
     QLinearGradient wash(0, 0, 0, DesignHeight);
     wash.setColorAt(0, m_top);
     wash.setColorAt(1, m_bottom);
@@ -87,9 +91,7 @@ void Backdrop::Paint(QPainter &painter, const QRectF &target, const QRegion &exp
 
     // A faint light from the upper left keeps the labels' area bright; beyond its
     // radius it adds nothing, so only the square around it is filled.
-    painter.save();
-    painter.translate(target.topLeft());
-    painter.scale(target.width() / DesignWidth, target.height() / DesignHeight);
+    enterDesignUnits();
     const QPointF centre(DesignWidth * 0.2, DesignHeight * 0.1);
     const double radius = DesignWidth * 0.6;
     QRadialGradient light(centre, radius);

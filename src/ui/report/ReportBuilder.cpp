@@ -232,7 +232,8 @@ int32_t ReportBuilder::BuildWeek(const ReportDate &date, const ReportSettings &s
     archive.ReadMonth(firstYear, firstMonth, First());
     m_firstYear = firstYear;
     m_firstMonth = firstMonth;
-    Second().Clear();
+    if (m_second)
+        m_second->Clear();
     bool secondLoaded = false;
 
     int32_t largest = 100;
@@ -287,7 +288,8 @@ ReportBuilder::Outcome ReportBuilder::Rebuild(int mode, const ReportDate &date,
         m_firstYear = date.Year;
         m_firstMonth = date.Month;
         if (!found) {
-            Second().Clear();
+            if (m_second)
+                m_second->Clear(); // a buffer never made holds nothing to clear
             missing = true;
         }
     }
