@@ -1,6 +1,8 @@
 #include "ui/DialogUnits.h"
 
 #include <QFontMetrics>
+#include <QHash>
+#include <QPoint>
 #include <cstdlib>
 
 int MulDiv(int a, int b, int c)
@@ -17,11 +19,21 @@ int MulDiv(int a, int b, int c)
 
 DialogUnits::DialogUnits(const QFont &font)
 {
+    // Measuring shapes a line of text, and every control a page places asks for the
+    // units of the same font: each font is measured once.
+    thread_local QHash<QString, QPoint> measured;
+    const QString key = font.key();
+    if (const auto known = measured.constFind(key); known != measured.constEnd()) {
+        m_baseX = known->x();
+        m_baseY = known->y();
+        return;
+    }
     const QFontMetrics metrics(font);
     const int letters = metrics.horizontalAdvance(
         QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     m_baseX = qMax(1, (letters / 26 + 1) / 2);
     m_baseY = qMax(1, metrics.height());
+    measured.insert(key, QPoint(m_baseX, m_baseY));
 }
 
 int DialogUnits::X(int units) const
