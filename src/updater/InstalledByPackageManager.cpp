@@ -1,23 +1,38 @@
 #include "updater/InstalledByPackageManager.h"
 
-#include <fstream>
-#include <string>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string_view>
 #include <system_error>
+
+#include <sys/types.h>
 
 bool InstalledByPackageManager(const std::filesystem::path &program,
                                const std::filesystem::path &fileList)
 {
-    std::ifstream list(fileList);
-    std::string line;
-    while (std::getline(list, line)) {
+    // Read with stdio: the program asks this at start-up, and a C++ stream would set up
+    // the standard library's locale machinery (half a MiB of it) just for this one file.
+    std::unique_ptr<std::FILE, int (*)(std::FILE *)> list(std::fopen(fileList.c_str(), "re"),
+                                                          &std::fclose);
+    if (!list)
+        return false;
+    char *buffer = nullptr;
+    std::size_t capacity = 0;
+    bool found = false;
+    for (ssize_t length; !found && (length = getline(&buffer, &capacity, list.get())) > 0;) {
+        std::string_view line(buffer, std::size_t(length));
+        if (line.back() == '\n')
+            line.remove_suffix(1);
         if (line.empty() || line.front() != '/')
             continue;
         std::error_code ec;
-        if (std::filesystem::is_regular_file(line, ec) &&
-            std::filesystem::equivalent(line, program, ec))
-            return true;
+        const std::filesystem::path path(line);
+        found = std::filesystem::is_regular_file(path, ec) &&
+                std::filesystem::equivalent(path, program, ec);
     }
-    return false;
+    std::free(buffer);
+    return found;
 }
 
 bool RunningProgramIsPackaged()

@@ -26,6 +26,9 @@ TEST(InstalledByPackageManager, TheFileListDecides)
     EXPECT_FALSE(InstalledByPackageManager(dir / "usr", list));
     EXPECT_FALSE(InstalledByPackageManager(program, dir / "info/missing.list"));
     EXPECT_FALSE(InstalledByPackageManager(program, dir.Write("info/empty.list", "")));
+    // The program named on the last line, with no line end after it.
+    EXPECT_TRUE(InstalledByPackageManager(
+        program, dir.Write("info/unended.list", "/usr\n" + program.string())));
 }
 
 TEST(InstalledByPackageManager, TheBuiltTestProgramIsNot)
