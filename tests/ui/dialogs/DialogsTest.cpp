@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -128,10 +129,7 @@ TEST_F(RealDialogs, MessageBoxesMapTheirButtons)
     }
 }
 
-// Disabled: in full parallel runs the real chooser sometimes never takes the picked
-// program (its name is listed, but selectFile does not select it within 5 s). Run it
-// with --gtest_also_run_disabled_tests while finding out why.
-TEST_F(RealDialogs, DISABLED_ProgramChooserOffersAndTakesOnlyFoldersAndPrograms)
+TEST_F(RealDialogs, ProgramChooserOffersAndTakesOnlyFoldersAndPrograms)
 {
     TempDir dir;
     dir.Write("bin/.keep", "");
@@ -168,12 +166,14 @@ TEST_F(RealDialogs, DISABLED_ProgramChooserOffersAndTakesOnlyFoldersAndPrograms)
             if (chooser && c.programsOnly)
                 listing(chooser);
             if (chooser) {
-                // The chooser reads its folder in the background; on a busy machine the
-                // name is taken only once the folder is read.
+                // Picked as a user types it into the name field. selectFile would leave
+                // the field alone whenever the field already has the focus, which on a
+                // busy machine it sometimes has by the time the chooser is shown.
                 const QString pick = QString::fromStdString(c.pick.string());
-                chooser->selectFile(pick);
-                EXPECT_TRUE(QTest::qWaitFor(
-                    [&] { return chooser->selectedFiles().value(0) == pick; }, 5000));
+                auto *name = chooser->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                ASSERT_NE(name, nullptr);
+                name->setText(pick);
+                EXPECT_EQ(chooser->selectedFiles().value(0), pick);
             }
             dialog->accept();
             stayedOpen = dialog->isVisible();
