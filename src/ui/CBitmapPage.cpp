@@ -1,7 +1,6 @@
 #include "ui/CBitmapPage.h"
 
 #include "ui/DialogUnits.h"
-#include "ui/LoadBitmapResource.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -16,7 +15,6 @@ CBitmapPage::CBitmapPage(int templateId, QWidget *parent, Kind kind)
 void CBitmapPage::SetBackground(int id)
 {
     m_backdrop = Backdrop::ForPicture(id);
-    m_background = m_backdrop ? QImage() : BitmapResourceImage(id);
     UpdateOpaque();
     update();
 }
@@ -52,10 +50,9 @@ QRect CBitmapPage::DesignRect(const QRect &design) const
 
 void CBitmapPage::UpdateOpaque()
 {
-    // A stretched opaque background covers every pixel: what lies beneath the page need
-    // not be painted first.
-    const bool opaque = m_backdrop || (!m_background.isNull() && !m_background.hasAlphaChannel());
-    setAttribute(Qt::WA_OpaquePaintEvent, m_drawMode == 2 && opaque);
+    // A stretched background covers every pixel: what lies beneath the page need not be
+    // painted first.
+    setAttribute(Qt::WA_OpaquePaintEvent, m_drawMode == 2 && HasBackground());
 }
 
 void CBitmapPage::reject()
@@ -67,31 +64,13 @@ void CBitmapPage::reject()
 void CBitmapPage::paintEvent(QPaintEvent *event)
 {
     QDialog::paintEvent(event);
-    if (!HasBackground())
+    if (!m_backdrop)
         return;
     QPainter painter(this);
-    if (m_backdrop) {
-        const QSize natural = Backdrop::NaturalSize();
-        const QPoint corner = m_drawMode == 1 ? QPoint((width() - natural.width()) / 2,
-                                                       (height() - natural.height()) / 2)
-                                              : QPoint(0, 0);
-        m_backdrop->Paint(painter, m_drawMode == 2 ? QRectF(rect()) : QRectF(corner, natural),
-                          event->region());
-        return;
-    }
-    switch (m_drawMode) {
-    case 2:
-        // Stretched while painting: only the exposed part is resampled, and no second,
-        // window-sized copy of the picture is kept.
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(rect(), m_background);
-        break;
-    case 1:
-        painter.drawImage((width() - m_background.width()) / 2,
-                          (height() - m_background.height()) / 2, m_background);
-        break;
-    default:
-        painter.drawImage(0, 0, m_background);
-        break;
-    }
+    const QSize natural = Backdrop::NaturalSize();
+    const QPoint corner =
+        m_drawMode == 1 ? QPoint((width() - natural.width()) / 2, (height() - natural.height()) / 2)
+                        : QPoint(0, 0);
+    m_backdrop->Paint(painter, m_drawMode == 2 ? QRectF(rect()) : QRectF(corner, natural),
+                      event->region());
 }

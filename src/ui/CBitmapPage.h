@@ -3,13 +3,11 @@
 #include "ui/Backdrop.h"
 
 #include <QDialog>
-#include <QImage>
 
 #include <optional>
 
-// The base of the main window, of every page and of the program's dialogs: it paints a
-// picture of the program's resources as its background (the page backgrounds are
-// drawn at the page's size, the other pictures come from the pixels the program carries).
+// The base of the main window, of every page and of the program's dialogs: it paints
+// one of the program's page backgrounds (199, 206, 207, 208), drawn at the page's size.
 //
 // Pages are embedded in the tab host as child widgets; dialogs and the main window are
 // windows of their own. The tab host tells every page of a change by calling the
@@ -24,13 +22,14 @@ public:
 
     int TemplateId() const { return m_templateId; }
 
-    // Takes picture resource id as the background, replacing any earlier one.
+    // Takes background id as the background, replacing any earlier one; any other
+    // number leaves the page without one.
     void SetBackground(int id);
-    // 0 draws the picture unscaled at the top-left corner, 1 centred, 2 stretched over
-    // the whole window; other values are ignored.
+    // 0 draws the background at its natural size at the top-left corner, 1 centred,
+    // 2 stretched over the whole window; other values are ignored.
     void SetDrawMode(int mode);
     int DrawMode() const { return m_drawMode; }
-    bool HasBackground() const { return m_backdrop || !m_background.isNull(); }
+    bool HasBackground() const { return m_backdrop.has_value(); }
 
     // Pages are designed in dialog units on a template of this size; DesignRect scales a
     // rectangle of that design to the page's present size.
@@ -54,7 +53,6 @@ private:
 
     int m_templateId;
     std::optional<Backdrop> m_backdrop;
-    QImage m_background;
     int m_drawMode = 0;
     int m_designWidth = 453;
     int m_designHeight = 286;

@@ -13,8 +13,7 @@ QPixmap LoadBitmapResource(int id);
 // without decoding or copying them (a pixmap is a copy): on a scaled screen the one
 // made at twice the size, where there is one.
 QImage LoadBitmapImage(int id);
-// The picture made at its own size as such an image: for a background that is
-// stretched over a page anyway.
+// The picture made at its own size as such an image, on any screen.
 QImage BitmapResourceImage(int id);
 
 // The program icon (resource 128) in every size it is made in.

@@ -174,7 +174,13 @@ TEST(Backdrops, PageBackgroundsAreDrawnWithTheirColours)
         // The light from the upper left brightens what lies under it.
         EXPECT_GT(shot.pixelColor(120, 40).lightness(), shot.pixelColor(599, 40).lightness());
     }
+    // Any other picture number is no background: the page paints none and is not opaque.
     EXPECT_FALSE(Backdrop::ForPicture(165).has_value());
+    CBitmapPage page(0, nullptr, CBitmapPage::Window);
+    page.SetBackground(165);
+    page.SetDrawMode(2);
+    EXPECT_FALSE(page.HasBackground());
+    EXPECT_FALSE(page.testAttribute(Qt::WA_OpaquePaintEvent));
 }
 
 TEST(Backdrops, WavesFollowTheSine)
