@@ -3,6 +3,7 @@
 #include "ui/dialogs/CDayRangeDlg.h"
 #include "ui/dialogs/CNoticeDlg.h"
 #include "ui/dialogs/CQuestionDlg.h"
+#include "ui/dialogs/TabbedTextAsColumns.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -29,7 +30,12 @@ DialogAnswer ShowMessage(const DialogRequest &request)
 {
     QMessageBox box(DialogParent());
     box.setWindowTitle(Text(request.Title));
-    box.setText(Text(request.Text));
+    // Plain text unless its tabs make columns: a text from a translation file is never
+    // taken for markup.
+    const QString text = Text(request.Text);
+    const QString shown = TabbedTextAsColumns(text);
+    box.setTextFormat(shown == text ? Qt::PlainText : Qt::RichText);
+    box.setText(shown);
     switch (request.Style & MessageIconMask) {
     case MessageIconError:
         box.setIcon(QMessageBox::Critical);

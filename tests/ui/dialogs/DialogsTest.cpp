@@ -9,13 +9,19 @@
 #include "ui/dialogs/CQuestionDlg.h"
 
 #include <QAbstractProxyModel>
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -127,6 +133,74 @@ TEST_F(RealDialogs, MessageBoxesMapTheirButtons)
         EXPECT_EQ(seenText, QStringLiteral("### Data Collection Error ###"));
         EXPECT_EQ(seenCaption, QStringLiteral("Stridon"));
     }
+}
+
+// Where a message shows the text of its cell: left edge, laid out in the label's font.
+double CellLeft(QTextDocument &document, QTextTable *table, int row, int column)
+{
+    const QTextBlock block = table->cellAt(row, column).firstCursorPosition().block();
+    return document.documentLayout()->blockBoundingRect(block).left();
+}
+
+TEST_F(RealDialogs, MessageBoxLinesUpTabbedPartsAndShowsOtherTextAsItStands)
+{
+    // The clock report's shape: a label longer than a tab stop, a trailing tab, blank
+    // lines, Windows line ends and a padded value.
+    const std::u16string tabbed = u"Driver E:\r\nModel:\tQ7E\n\nLast Update:\t2026-11-23 "
+                                  u"09:30:00\t\n\nCurrent Time:\t<now> & then\n"
+                                  u"Watch Time:\t2026-12-13 15:42:46\n\nDifference:\t   37 sec";
+    QString format, html;
+    QFont font;
+    WhenShown([&](QDialog *dialog) {
+        auto *label = dialog->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        format =
+            label->textFormat() == Qt::RichText ? QStringLiteral("rich") : QStringLiteral("plain");
+        html = label->text();
+        font = label->font();
+        dialog->accept();
+    });
+    DialogService::Message(tabbed, u"Stridon", MessageOkOnly | MessageIconInformation);
+    ASSERT_EQ(format, QStringLiteral("rich"));
+    QTextDocument document;
+    document.setDefaultFont(font);
+    document.setHtml(html);
+    const QList<QTextFrame *> frames = document.rootFrame()->childFrames();
+    ASSERT_EQ(frames.size(), 1);
+    auto *table = qobject_cast<QTextTable *>(frames.first());
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rows(), 9);
+    EXPECT_EQ(table->columns(), 3);
+    auto cell = [&](int row, int column) {
+        QTextCursor cursor = table->cellAt(row, column).firstCursorPosition();
+        cursor.setPosition(table->cellAt(row, column).lastCursorPosition().position(),
+                           QTextCursor::KeepAnchor);
+        return cursor.selectedText();
+    };
+    EXPECT_EQ(cell(0, 0), QStringLiteral("Driver E:"));
+    EXPECT_EQ(table->cellAt(0, 0).columnSpan(), 3);
+    EXPECT_EQ(cell(1, 1), QStringLiteral("Q7E"));
+    EXPECT_EQ(cell(5, 1), QStringLiteral("<now> & then"));
+    EXPECT_EQ(cell(8, 1), QStringLiteral("   37 sec"));
+    // Every value starts in one column, clear of the longest label.
+    const double values = CellLeft(document, table, 1, 1);
+    for (int row : {3, 5, 6, 8})
+        EXPECT_DOUBLE_EQ(CellLeft(document, table, row, 1), values) << row;
+    EXPECT_GT(values, CellLeft(document, table, 5, 0) +
+                          QFontMetricsF(font).horizontalAdvance(QStringLiteral("Current Time:")));
+
+    // Without a tab the text is plain, even where it looks like markup.
+    WhenShown([&](QDialog *dialog) {
+        auto *label = dialog->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        format =
+            label->textFormat() == Qt::PlainText ? QStringLiteral("plain") : QStringLiteral("rich");
+        html = label->text();
+        dialog->accept();
+    });
+    DialogService::Message(u"< No Disk > <b>E:</b>", u"Stridon", MessageOkOnly);
+    EXPECT_EQ(format, QStringLiteral("plain"));
+    EXPECT_EQ(html, QStringLiteral("< No Disk > <b>E:</b>"));
 }
 
 TEST_F(RealDialogs, ProgramChooserOffersAndTakesOnlyFoldersAndPrograms)
