@@ -30,6 +30,13 @@ bool MonthBuffer::AddIntoCell(int day, int minute, int steps)
     return true;
 }
 
+void MonthBuffer::AddAll(const MonthBuffer &other)
+{
+    for (std::size_t i = 0; i < m_cells.size(); ++i)
+        m_cells[i] =
+            static_cast<uint16_t>(std::min(int{m_cells[i]} + int{other.m_cells[i]}, 65535));
+}
+
 void MonthBuffer::ClearRange(int day, int firstMinute, int lastMinute)
 {
     firstMinute = std::max(firstMinute, 0);

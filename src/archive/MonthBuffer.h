@@ -19,6 +19,8 @@ public:
     // Adds steps (any int) to a cell, holding it within 0..65535 instead of wrapping.
     // Out of range is ignored and returns false.
     bool AddIntoCell(int day, int minute, int steps);
+    // Adds every cell of other into this one, each held within 0..65535.
+    void AddAll(const MonthBuffer &other);
     // Clears minutes [firstMinute, lastMinute] of a day.
     void ClearRange(int day, int firstMinute, int lastMinute);
     void Clear() { m_cells.fill(0); }

@@ -17,10 +17,7 @@ int MonthMerge::Slot(int year, int month)
         if (m_months[i].Year == year && m_months[i].MonthNumber == month)
             return static_cast<int>(i);
     }
-    ArchiveUpdate::Month loaded{year, month, {}};
-    if (m_archive)
-        m_archive->ReadMonth(year, month, loaded.Content);
-    m_months.push_back(std::move(loaded));
+    m_months.push_back({year, month, {}});
     return static_cast<int>(m_months.size() - 1);
 }
 
@@ -36,9 +33,25 @@ void MonthMerge::Add(int year, int month, int day, int minute, int steps)
         m_months[static_cast<std::size_t>(slot)].Content.AddIntoCell(day, minute, steps);
 }
 
+MonthBuffer MonthMerge::Stored(int year, int month) const
+{
+    MonthBuffer stored;
+    if (m_archive)
+        m_archive->ReadMonth(year, month, stored);
+    return stored;
+}
+
 std::vector<ArchiveUpdate::Month> MonthMerge::Months() const
 {
-    return m_months;
+    std::vector<ArchiveUpdate::Month> months;
+    months.reserve(m_months.size());
+    for (const ArchiveUpdate::Month &added : m_months) {
+        ArchiveUpdate::Month month{added.Year, added.MonthNumber,
+                                   Stored(added.Year, added.MonthNumber)};
+        month.Content.AddAll(added.Content);
+        months.push_back(std::move(month));
+    }
+    return months;
 }
 
 void MonthMerge::Clear()
@@ -50,8 +63,11 @@ void MonthMerge::Clear()
 uint16_t MonthMerge::Cell(int year, int month, int day, int minute) const
 {
     for (const ArchiveUpdate::Month &m : m_months) {
-        if (m.Year == year && m.MonthNumber == month)
-            return m.Content.Cell(day, minute);
+        if (m.Year == year && m.MonthNumber == month) {
+            MonthBuffer now = Stored(year, month);
+            now.AddAll(m.Content);
+            return now.Cell(day, minute);
+        }
     }
     return 0;
 }

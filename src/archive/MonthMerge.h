@@ -9,10 +9,12 @@
 class StepArchive;
 
 // Counts on their way into the archive. Each piece of incoming data (a day file, a
-// device transfer) is a part; the months it touches are read once and its additions are
-// kept in memory, on top of the month files as they were on disk, until the whole
-// collection is handed to the archive's journal as one change. Nothing reaches a month
-// file before that, so a collection can be given up without a trace.
+// device transfer) is a part; the additions of every part are kept in memory, by month,
+// until the whole collection is handed to the archive's journal as one change. Nothing
+// reaches a month file before that, so a collection can be given up without a trace.
+// The month files are read only when the change is made (`Months`): a collection lets
+// the window run between its reads, and what the user changed meanwhile (a range
+// deleted, the archive reset) must not come back with the collection's counts.
 class MonthMerge
 {
 public:
@@ -23,26 +25,30 @@ public:
 
     // Starts a new part; the following additions belong to it. Returns its number.
     int BeginPart();
-    // Adds steps into a cell (saturating at 65535). The month is read on first touch and
-    // is part of the change even when only zeros were added, so the import creates its
-    // file. Days outside 1..31 or minutes outside 0..1439 are ignored.
+    // Adds steps into a cell (saturating at 65535). A month touched is part of the
+    // change even when only zeros were added, so the import creates its file. Days
+    // outside 1..31 or minutes outside 0..1439 are ignored.
     void Add(int year, int month, int day, int minute, int steps);
 
     int Parts() const { return m_parts; }
     bool Empty() const { return m_months.empty(); }
 
-    // Every touched month with all parts added, in the order they were first touched.
+    // Every touched month as its file holds it now with all parts added, in the order
+    // the months were first touched.
     std::vector<ArchiveUpdate::Month> Months() const;
     // Forgets all parts and months (the month files stay as they are).
     void Clear();
 
-    // The cell as it would be written (for tests and reports of the merge).
+    // The cell as it would be written now (for tests and reports of the merge).
     uint16_t Cell(int year, int month, int day, int minute) const;
 
 private:
     int Slot(int year, int month);
+    // The month as its file holds it now (empty without an archive).
+    MonthBuffer Stored(int year, int month) const;
 
     const StepArchive *m_archive = nullptr;
+    // The additions only, by month.
     std::vector<ArchiveUpdate::Month> m_months;
     int m_parts = 0;
 };

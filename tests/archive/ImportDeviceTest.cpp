@@ -1,6 +1,9 @@
 #include "archive/ImportDevicePages.h"
 #include "archive/ImportDeviceRecords.h"
 
+#include "archive/ClearArchiveRanges.h"
+#include "archive/ResetArchive.h"
+
 #include "ImportFixture.h"
 #include "platform/sim/firmware/DeviceSimulator.h"
 #include "platform/sim/firmware/SimulatedDevice.h"
@@ -351,6 +354,47 @@ TEST_F(DeviceImport, FailedSecondMonthPutsTheFirstBack)
     EXPECT_FALSE(std::filesystem::exists(archive.MonthPath(2015, 5)));
     EXPECT_EQ(Commands(SimCommand::EndTransfer), 0);
     EXPECT_EQ(messages.size(), 1u);
+}
+
+// The window runs between the device's reads: a range deleted or the archive reset
+// meanwhile stays so, and the totals agree with the archive afterwards.
+TEST_F(DeviceImport, WhatTheUserChangesDuringTheImportStays)
+{
+    for (const bool reset : {false, true}) {
+        SCOPED_TRACE(reset ? "reset" : "range deleted");
+        std::filesystem::remove_all(work);
+        std::filesystem::create_directories(work);
+        summary = {};
+        AddDevice('A');
+        MonthBuffer may;
+        may.SetCell(1, 0, 250);
+        ASSERT_TRUE(archive.WriteMonth(2015, 5, may));
+        summary.TotalSteps = 250;
+        SetPages(
+            {{8, {PageRecordBytes(15, 5, 27, 10, {100}), PageRecordBytes(15, 5, 27, 11, {40})}}});
+        ImportContext context = Context();
+        int pumped = 0;
+        context.PumpMessages = [&] {
+            // After May was touched by the first record, before the second.
+            if (++pumped != 3)
+                return;
+            if (reset) {
+                ASSERT_EQ(ResetArchive(archive, settingsFile, summary),
+                          ArchiveTransaction::Stage::Applied);
+                summary.TotalSteps = 0;
+                summary.TotalPeriod = 0;
+            } else {
+                ASSERT_TRUE(
+                    ClearArchiveRanges(archive, settingsFile, summary, {{2015, 5, 1, 0, 1439}}));
+            }
+        };
+        const ImportResult result = ImportDevicePages(sim, handle, context);
+        EXPECT_EQ(result.Steps, 140);
+        EXPECT_EQ(Cell(2015, 5, 1, 0), 0) << "the change made meanwhile came back";
+        EXPECT_EQ(Cell(2015, 5, 27, 600), 50);
+        EXPECT_EQ(Cell(2015, 5, 27, 660), 20);
+        EXPECT_EQ(summary.TotalSteps, reset ? 140 : 390);
+    }
 }
 
 } // namespace
