@@ -2,6 +2,7 @@
 
 #include "platform/CoreLog.h"
 #include "platform/FileIo.h"
+#include "platform/FolderListing.h"
 
 #include <cstdio>
 #include <system_error>
@@ -50,25 +51,30 @@ FileResult StepArchive::WriteMonth(int year, int month, const MonthBuffer &buffe
     return result;
 }
 
-std::vector<std::filesystem::path> StepArchive::MonthFiles() const
+FileResult StepArchive::MonthFiles(std::vector<std::filesystem::path> &found) const
 {
-    std::vector<std::filesystem::path> found;
+    found.clear();
+    std::vector<std::filesystem::directory_entry> entries;
+    const FileResult listed = FolderListing::Read(Folder(), entries);
     std::error_code ec;
-    for (const auto &entry : std::filesystem::directory_iterator(Folder(), ec)) {
+    for (const auto &entry : entries) {
         const std::string name = entry.path().filename().string();
         if (!entry.is_regular_file(ec) || entry.is_symlink(ec) || !name.starts_with("Pasu") ||
             !name.ends_with(".BIN"))
             continue;
         found.push_back(entry.path());
     }
-    return found;
+    return listed;
 }
 
 ArchiveDeletion StepArchive::DeleteArchive() const
 {
     // Collected first: removing entries while the folder is being listed may skip some.
-    const std::vector<std::filesystem::path> found = MonthFiles();
+    std::vector<std::filesystem::path> found;
     ArchiveDeletion result;
+    result.Listing = MonthFiles(found);
+    if (!result.Listing)
+        CoreLog::Report(LogArea::Archive, "month files not all found: " + result.Listing.What);
     for (const auto &path : found) {
         if (const FileResult removed = FileIo::Remove(path)) {
             ++result.Deleted;

@@ -1,5 +1,6 @@
 #include "archive/StepArchive.h"
 #include "platform/FileIo.h"
+#include "platform/FolderListing.h"
 #include "support/ProgramStateGuard.h"
 #include "support/RecordingLog.h"
 #include "support/TempDir.h"
@@ -204,6 +205,28 @@ TEST_F(StepArchiveTest, DeleteArchiveNamesTheMonthFilesThatStayed)
     ASSERT_EQ(deletion.Failed.size(), 1u);
     EXPECT_TRUE(std::filesystem::exists(deletion.Failed[0]));
     EXPECT_EQ(deletion.Failed[0].parent_path(), archive.Folder());
+}
+
+TEST_F(StepArchiveTest, AFolderNotReadToTheEndIsNoWholeDeletion)
+{
+    dir.Write("Data/Pasu201504.BIN", "x");
+    dir.Write("Data/Pasu201505.BIN", "x");
+    const RecordingLog log;
+    FolderListing::FailAfter(1);
+    const ArchiveDeletion deletion = archive.DeleteArchive();
+    EXPECT_EQ(deletion.Deleted, 1);
+    EXPECT_TRUE(deletion.Failed.empty());
+    EXPECT_EQ(deletion.Listing.Error, std::errc::io_error);
+    EXPECT_TRUE(log.Has(LogArea::Archive, {"month files not all found", "Data"}));
+    std::vector<std::filesystem::path> left;
+    ASSERT_TRUE(archive.MonthFiles(left));
+    EXPECT_EQ(left.size(), 1u);
+
+    FolderListing::FailAfter(0);
+    const FileResult listed = archive.MonthFiles(left);
+    EXPECT_FALSE(listed);
+    EXPECT_TRUE(left.empty());
+    EXPECT_TRUE(archive.DeleteArchive().Listing); // the next listing is whole again
 }
 
 TEST_F(StepArchiveTest, LocalCopiesAreNumberedUpTo099ThenOverwrite099)
