@@ -4,6 +4,7 @@
 #include "platform/FileIo.h"
 #include "platform/FolderListing.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <system_error>
 #include <vector>
@@ -24,19 +25,33 @@ std::filesystem::path StepArchive::MonthPath(int year, int month) const
 
 bool StepArchive::ReadMonth(int year, int month, MonthBuffer &buffer) const
 {
+    return static_cast<bool>(LoadMonth(year, month, buffer));
+}
+
+FileResult StepArchive::LoadMonth(int year, int month, MonthBuffer &buffer) const
+{
     buffer.Clear();
-    std::FILE *file = std::fopen(MonthPath(year, month).c_str(), "rbe");
+    const std::filesystem::path path = MonthPath(year, month);
+    const auto failed = [&path](int error) {
+        return FileResult::Failed(
+            "read", path.string(),
+            std::error_code(error != 0 ? error : EIO, std::generic_category()));
+    };
+    errno = 0;
+    std::FILE *file = std::fopen(path.c_str(), "rbe");
     if (!file)
-        return false;
+        return failed(errno);
     std::vector<unsigned char> bytes(MonthBuffer::FileSize);
+    errno = 0;
     const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
-    // A folder opens but cannot be read; it counts as no file, like a read error.
+    // A folder opens but cannot be read: it fails here, like a read error.
     const bool readOk = !std::ferror(file);
+    const int readError = errno;
     std::fclose(file);
     if (!readOk)
-        return false;
+        return failed(readError);
     buffer.FromBytes(bytes.data(), got);
-    return true;
+    return FileResult::Done();
 }
 
 FileResult StepArchive::WriteMonth(int year, int month, const MonthBuffer &buffer) const

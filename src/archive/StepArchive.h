@@ -30,6 +30,9 @@ public:
     // no bytes, a long one as far as the month goes; false when there was no readable
     // file (missing, no access, a folder).
     bool ReadMonth(int year, int month, MonthBuffer &buffer) const;
+    // Reads a month as ReadMonth does, and says why there was no readable file: the
+    // error no_such_file_or_directory when there is none, else why it cannot be read.
+    FileResult LoadMonth(int year, int month, MonthBuffer &buffer) const;
     // Writes a whole month, creating the folder; the file is replaced atomically and a
     // failure (reported to the log with its reason) leaves the old file intact.
     FileResult WriteMonth(int year, int month, const MonthBuffer &buffer) const;

@@ -169,6 +169,36 @@ TEST_F(StepArchiveTest, WriteFailsWhenTheFolderCannotBeMade)
     EXPECT_EQ(TempDir::Read(dir / "Data"), "a file where the folder belongs");
 }
 
+TEST_F(StepArchiveTest, LoadMonthTellsAMissingFileFromAnUnreadableOne)
+{
+    month.SetCell(1, 0, 9);
+    ASSERT_TRUE(archive.WriteMonth(2015, 5, month));
+    std::filesystem::create_directories(archive.MonthPath(2015, 7));
+    struct Case {
+        int monthNumber;
+        std::error_code error;
+    };
+    const Case cases[] = {
+        {5, {}},
+        {6, std::make_error_code(std::errc::no_such_file_or_directory)},
+        {7, std::make_error_code(std::errc::is_a_directory)},
+    };
+    for (const Case &c : cases) {
+        MonthBuffer loaded;
+        loaded.SetCell(2, 0, 1);
+        const FileResult result = archive.LoadMonth(2015, c.monthNumber, loaded);
+        EXPECT_EQ(result.Error, c.error) << c.monthNumber << ": " << result.What;
+        if (c.error) {
+            EXPECT_TRUE(result.What.starts_with(
+                "read " + archive.MonthPath(2015, c.monthNumber).string() + ": "))
+                << result.What;
+        }
+        EXPECT_EQ(archive.ReadMonth(2015, c.monthNumber, loaded), !c.error);
+        EXPECT_EQ(loaded.Cell(1, 0), c.error ? 0 : 9);
+        EXPECT_EQ(loaded.Cell(2, 0), 0);
+    }
+}
+
 TEST_F(StepArchiveTest, DeleteArchiveRemovesOnlyMonthFiles)
 {
     for (const char *name :
