@@ -3,6 +3,7 @@
 #include "app/DialogService.h"
 #include "app/ShellHooks.h"
 #include "platform/FileIo.h"
+#include "platform/FolderListing.h"
 #include "platform/Hotplug.h"
 #include "platform/PlatformLayer.h"
 #include "platform/StepWatch.h"
@@ -16,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -39,7 +41,10 @@ void MoveDevices(const fs::path &simulator, bool pull)
         const fs::path from = pull ? simulator / folder : aside / folder;
         const fs::path to = pull ? aside / folder : simulator / folder;
         fs::create_directories(to, ec);
-        for (const auto &entry : fs::directory_iterator(from, ec)) {
+        // Listed first: renaming entries away while the folder is read may skip some.
+        std::vector<fs::directory_entry> entries;
+        FolderListing::Read(from, entries);
+        for (const auto &entry : entries) {
             const fs::path path = entry.path();
             // A device's memory stays where it is; only its presence changes.
             if (std::string(folder) == "devices" && path.extension() != ".ini")

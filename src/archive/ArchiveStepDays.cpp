@@ -2,10 +2,11 @@
 
 #include "archive/MonthBuffer.h"
 #include "archive/StepArchive.h"
+#include "platform/CoreLog.h"
+#include "platform/FolderListing.h"
 
 #include <algorithm>
 #include <chrono>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -16,8 +17,10 @@ namespace
 std::vector<std::pair<int, int>> ArchiveMonths(const StepArchive &archive)
 {
     std::vector<std::pair<int, int>> months;
-    std::error_code ec;
-    for (const auto &entry : std::filesystem::directory_iterator(archive.Folder(), ec)) {
+    std::vector<std::filesystem::directory_entry> entries;
+    if (const FileResult listed = FolderListing::Read(archive.Folder(), entries); !listed)
+        CoreLog::Report(LogArea::Archive, "month files not all found: " + listed.What);
+    for (const auto &entry : entries) {
         const std::string name = entry.path().filename().string();
         if (name.size() != 14 || !name.starts_with("Pasu") || !name.ends_with(".BIN"))
             continue;

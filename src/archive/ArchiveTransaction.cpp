@@ -8,6 +8,7 @@
 #include "archive/StepArchive.h"
 #include "platform/CoreLog.h"
 #include "platform/FileIo.h"
+#include "platform/FolderListing.h"
 #include "platform/ReadWholeFile.h"
 
 #include <sys/stat.h>
@@ -340,8 +341,11 @@ void ArchiveTransaction::RemoveLeftovers()
         if (Exists(path))
             leftovers.push_back(path);
     }
-    std::error_code ec;
-    for (const auto &entry : fs::directory_iterator(m_archive.Folder(), ec)) {
+    // Leftovers a listing cut short misses are found by a later recovery.
+    std::vector<fs::directory_entry> entries;
+    if (const FileResult listed = FolderListing::Read(m_archive.Folder(), entries); !listed)
+        Report("leftovers not all found: " + listed.What);
+    for (const auto &entry : entries) {
         const std::string name = entry.path().filename().string();
         if (name.starts_with(".Pasu") && name.ends_with(".BIN.new"))
             leftovers.push_back(entry.path());

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <system_error>
 
 namespace
 {
@@ -35,22 +36,27 @@ std::string MinuteText(int minute)
 
 } // namespace
 
-std::string ArchiveCsvText(const StepArchive &archive, CalendarDay first, CalendarDay last,
-                           ArchiveCsvRows rows)
+FileResult ArchiveCsvText(const StepArchive &archive, CalendarDay first, CalendarDay last,
+                          ArchiveCsvRows rows, std::string &text)
 {
+    text.clear();
     CsvWriter csv;
     if (rows == ArchiveCsvRows::PerDay)
         csv.AddRow({"Date", "Steps", "Active minutes"});
     else
         csv.AddRow({"Date", "Time", "Steps"});
-    if (!RealDay(first) || !RealDay(last))
-        return csv.Text();
+    if (!RealDay(first) || !RealDay(last)) {
+        text = csv.Text();
+        return FileResult::Done();
+    }
 
     MonthBuffer month;
     int heldYear = 0, heldMonth = 0;
     for (CalendarDay day = first; day <= last; day = NextDay(day)) {
         if (day.Year != heldYear || day.Month != heldMonth) {
-            archive.ReadMonth(day.Year, day.Month, month);
+            const FileResult loaded = archive.LoadMonth(day.Year, day.Month, month);
+            if (!loaded && loaded.Error != std::errc::no_such_file_or_directory)
+                return loaded;
             heldYear = day.Year;
             heldMonth = day.Month;
         }
@@ -69,7 +75,8 @@ std::string ArchiveCsvText(const StepArchive &archive, CalendarDay first, Calend
                 csv.AddRow({date, MinuteText(minute), std::to_string(month.Cell(day.Day, minute))});
         }
     }
-    return csv.Text();
+    text = csv.Text();
+    return FileResult::Done();
 }
 
 FileResult ExportArchiveCsv(const StepArchive &archive, CalendarDay first, CalendarDay last,
@@ -86,5 +93,9 @@ FileResult ExportArchiveCsv(const StepArchive &archive, CalendarDay first, Calen
         return {std::make_error_code(std::errc::file_too_large),
                 "export " + file.string() + ": " + std::to_string(days) +
                     " days are more than one export takes (" + std::to_string(most) + ")"};
-    return FileIo::WriteAtomic(file, ArchiveCsvText(archive, first, last, rows));
+    std::string text;
+    if (const FileResult built = ArchiveCsvText(archive, first, last, rows, text); !built)
+        return {built.Error,
+                "export " + file.string() + ": " + built.What + "; nothing was written"};
+    return FileIo::WriteAtomic(file, text);
 }

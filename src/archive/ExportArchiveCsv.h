@@ -19,13 +19,15 @@ inline constexpr int MaxDaysPerDayExport = 100 * 366;
 inline constexpr int MaxDaysPerMinuteExport = 10 * 366;
 
 // The archive from `first` to `last` (both included, real calendar days) as CSV with a
-// header row: every day of the range has its rows, with 0 where the archive holds no
-// steps. Steps are the archive's own minute counts, nothing filtered.
-std::string ArchiveCsvText(const StepArchive &archive, CalendarDay first, CalendarDay last,
-                           ArchiveCsvRows rows);
+// header row into `text`: every day of the range has its rows, with 0 where the archive
+// holds no steps (a month without a file). Steps are the archive's own minute counts,
+// nothing filtered. Fails when a month file of the range is there but cannot be read:
+// its steps must not pass for zeros.
+FileResult ArchiveCsvText(const StepArchive &archive, CalendarDay first, CalendarDay last,
+                          ArchiveCsvRows rows, std::string &text);
 
 // Writes that text to `file`, replacing it atomically. Fails, writing nothing, when a day
-// is not a real one, `last` lies before `first`, or the range is longer than the export
-// takes; the reason is then in the result's What.
+// is not a real one, `last` lies before `first`, the range is longer than the export
+// takes, or a month file cannot be read; the reason is then in the result's What.
 FileResult ExportArchiveCsv(const StepArchive &archive, CalendarDay first, CalendarDay last,
                             ArchiveCsvRows rows, const std::filesystem::path &file);

@@ -13,6 +13,7 @@
 #include "archive/TakenRecord.h"
 #include "platform/CoreLog.h"
 #include "platform/FileIo.h"
+#include "platform/FolderListing.h"
 #include "platform/ReadWholeFile.h"
 #include "state/SummaryMissions.h"
 
@@ -205,9 +206,14 @@ ImportResult ImportDayFiles(const std::filesystem::path &driveRoot, ImportContex
     std::error_code ec;
     std::filesystem::create_directories(context.Archive.Folder().parent_path() / "Stridon2", ec);
 
+    // A root not read to the end (the device pulled meanwhile) gives what was read: the
+    // day files left out stay on the device for the next collection.
+    std::vector<std::filesystem::directory_entry> entries;
+    if (const FileResult listed = FolderListing::Read(driveRoot, entries); !listed)
+        CoreLog::Report(LogArea::Archive, "device folder not read to the end: " + listed.What);
     std::vector<std::string> textFiles;
     std::vector<std::string> binaryFiles;
-    for (const auto &entry : std::filesystem::directory_iterator(driveRoot, ec)) {
+    for (const auto &entry : entries) {
         std::error_code typeError;
         if (entry.is_directory(typeError))
             continue;

@@ -2,7 +2,9 @@
 
 #include "platform/CoreLog.h"
 #include "platform/FileIo.h"
+#include "platform/FolderListing.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <system_error>
 #include <vector>
@@ -23,19 +25,33 @@ std::filesystem::path StepArchive::MonthPath(int year, int month) const
 
 bool StepArchive::ReadMonth(int year, int month, MonthBuffer &buffer) const
 {
+    return static_cast<bool>(LoadMonth(year, month, buffer));
+}
+
+FileResult StepArchive::LoadMonth(int year, int month, MonthBuffer &buffer) const
+{
     buffer.Clear();
-    std::FILE *file = std::fopen(MonthPath(year, month).c_str(), "rbe");
+    const std::filesystem::path path = MonthPath(year, month);
+    const auto failed = [&path](int error) {
+        return FileResult::Failed(
+            "read", path.string(),
+            std::error_code(error != 0 ? error : EIO, std::generic_category()));
+    };
+    errno = 0;
+    std::FILE *file = std::fopen(path.c_str(), "rbe");
     if (!file)
-        return false;
+        return failed(errno);
     std::vector<unsigned char> bytes(MonthBuffer::FileSize);
+    errno = 0;
     const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
-    // A folder opens but cannot be read; it counts as no file, like a read error.
+    // A folder opens but cannot be read: it fails here, like a read error.
     const bool readOk = !std::ferror(file);
+    const int readError = errno;
     std::fclose(file);
     if (!readOk)
-        return false;
+        return failed(readError);
     buffer.FromBytes(bytes.data(), got);
-    return true;
+    return FileResult::Done();
 }
 
 FileResult StepArchive::WriteMonth(int year, int month, const MonthBuffer &buffer) const
@@ -50,25 +66,30 @@ FileResult StepArchive::WriteMonth(int year, int month, const MonthBuffer &buffe
     return result;
 }
 
-std::vector<std::filesystem::path> StepArchive::MonthFiles() const
+FileResult StepArchive::MonthFiles(std::vector<std::filesystem::path> &found) const
 {
-    std::vector<std::filesystem::path> found;
+    found.clear();
+    std::vector<std::filesystem::directory_entry> entries;
+    const FileResult listed = FolderListing::Read(Folder(), entries);
     std::error_code ec;
-    for (const auto &entry : std::filesystem::directory_iterator(Folder(), ec)) {
+    for (const auto &entry : entries) {
         const std::string name = entry.path().filename().string();
         if (!entry.is_regular_file(ec) || entry.is_symlink(ec) || !name.starts_with("Pasu") ||
             !name.ends_with(".BIN"))
             continue;
         found.push_back(entry.path());
     }
-    return found;
+    return listed;
 }
 
 ArchiveDeletion StepArchive::DeleteArchive() const
 {
     // Collected first: removing entries while the folder is being listed may skip some.
-    const std::vector<std::filesystem::path> found = MonthFiles();
+    std::vector<std::filesystem::path> found;
     ArchiveDeletion result;
+    result.Listing = MonthFiles(found);
+    if (!result.Listing)
+        CoreLog::Report(LogArea::Archive, "month files not all found: " + result.Listing.What);
     for (const auto &path : found) {
         if (const FileResult removed = FileIo::Remove(path)) {
             ++result.Deleted;

@@ -11,6 +11,9 @@
 struct ArchiveDeletion {
     int Deleted = 0;
     std::vector<std::filesystem::path> Failed; // month files that are still there
+    // Fails when the folder could not be read to the end: month files may be left that
+    // are neither deleted nor named in Failed.
+    FileResult Listing;
 };
 
 // The step archive: one month file "Data/PasuYYYYMM.BIN" per calendar month below the
@@ -27,15 +30,19 @@ public:
     // no bytes, a long one as far as the month goes; false when there was no readable
     // file (missing, no access, a folder).
     bool ReadMonth(int year, int month, MonthBuffer &buffer) const;
+    // Reads a month as ReadMonth does, and says why there was no readable file: the
+    // error no_such_file_or_directory when there is none, else why it cannot be read.
+    FileResult LoadMonth(int year, int month, MonthBuffer &buffer) const;
     // Writes a whole month, creating the folder; the file is replaced atomically and a
     // failure (reported to the log with its reason) leaves the old file intact.
     FileResult WriteMonth(int year, int month, const MonthBuffer &buffer) const;
     // Deletes every "Pasu*.BIN" regular file of the archive folder (not the folder, not
     // links or other entries, not the local copies); a file that stays is reported to
-    // the log with its reason.
+    // the log with its reason, and so is a folder that could not be read to the end.
     ArchiveDeletion DeleteArchive() const;
-    // The "Pasu*.BIN" regular files of the archive folder.
-    std::vector<std::filesystem::path> MonthFiles() const;
+    // The "Pasu*.BIN" regular files of the archive folder. Fails when the folder could
+    // not be read to the end; `found` then holds the files read before.
+    FileResult MonthFiles(std::vector<std::filesystem::path> &found) const;
 
     // The next free local copy name "Stridon2/<name>-NNN", NNN the smallest of
     // 001..099 not yet taken; when all are taken, 099 again.

@@ -1,8 +1,11 @@
 #include "device/FindRootFile.h"
 
+#include "platform/FolderListing.h"
+
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <vector>
 
 std::filesystem::path FindRootFile(const std::filesystem::path &root, std::string_view name)
 {
@@ -17,7 +20,10 @@ std::filesystem::path FindRootFile(const std::filesystem::path &root, std::strin
     const std::filesystem::path exact = root / name;
     if (std::filesystem::exists(exact, ec))
         return exact;
-    for (const auto &entry : std::filesystem::directory_iterator(root, ec))
+    // A root not read to the end gives the plain name, as when no such file is there.
+    std::vector<std::filesystem::directory_entry> entries;
+    FolderListing::Read(root, entries);
+    for (const auto &entry : entries)
         if (same(entry.path().filename().string()))
             return entry.path();
     return exact;

@@ -21,6 +21,8 @@ std::atomic<int> operations{0};
 std::atomic<int> flushes{0};
 // -1: the disk has room. Otherwise the number of writes that still find room.
 std::atomic<int> writesBeforeFull{-1};
+// 0, or the errno every folder flush after a rename fails with.
+std::atomic<int> folderFlushError{0};
 
 // 0, or the errno of the failed write.
 int WriteAll(int fd, std::string_view bytes)
@@ -74,6 +76,14 @@ mode_t CreationMask()
     return mask;
 }
 
+// True for the errors of a folder that cannot be flushed at all rather than of a flush
+// that failed: file systems that do not flush folders, and a folder this process may
+// write into but not open for reading.
+bool FolderCannotBeFlushed(int error)
+{
+    return error == EINVAL || error == ENOTSUP || error == EROFS || error == EACCES;
+}
+
 int SyncFolderNow(const std::filesystem::path &folder)
 {
     ++flushes;
@@ -120,11 +130,17 @@ void FileIo::DiskFullAfter(int okCount)
     writesBeforeFull = okCount < 0 ? 0 : okCount;
 }
 
+void FileIo::FolderFlushFails(int error)
+{
+    folderFlushError = error;
+}
+
 void FileIo::ClearFaults()
 {
     okBeforeFailure = -1;
     failForGood = false;
     writesBeforeFull = -1;
+    folderFlushError = 0;
     operations = 0;
     flushes = 0;
 }
@@ -175,7 +191,16 @@ FileResult FileIo::WriteAtomic(const std::filesystem::path &path, std::string_vi
         ::unlink(pattern.c_str());
         return Failed(step, path, error);
     }
-    SyncFolderNow(folder);
+    // On a device disk (vfat) the rename lasts only once its folder is flushed.
+    const int injected = folderFlushError.load();
+    const int flushError = injected != 0 ? injected : SyncFolderNow(folder);
+    if (flushError != 0 && !FolderCannotBeFlushed(flushError)) {
+        FileResult result = Failed("flush the folder of", path, flushError);
+        if (injected != 0)
+            result.What += " (injected)";
+        result.What += "; the new content is in place but may not be on the disk yet";
+        return result;
+    }
     return FileResult::Done();
 }
 

@@ -12,9 +12,11 @@
 class FileIo
 {
 public:
-    // Replaces the file with the bytes; a failure leaves the old file untouched. The
-    // new file gets the ordinary permissions of a new file, with the executable bits
-    // when `executable` is set.
+    // Replaces the file with the bytes; a failure leaves the old file untouched, except
+    // when the folder cannot be flushed after the rename: the new content is then in
+    // place but may not be on the disk yet, and the failure says so. The new file gets
+    // the ordinary permissions of a new file, with the executable bits when
+    // `executable` is set.
     static FileResult WriteAtomic(const std::filesystem::path &path, std::string_view bytes,
                                   bool executable = false);
     // Appends to the file, creating it when missing.
@@ -44,6 +46,9 @@ public:
     // Test seam for a full disk: the next `okCount` writes succeed, then every write fails
     // with "No space left on device"; renames, deletes and flushes still work.
     static void DiskFullAfter(int okCount);
+    // Test seam for a disk pulled after a rename: the flush of the folder that makes
+    // WriteAtomic's rename durable fails with `error` (an errno value; 0 for none).
+    static void FolderFlushFails(int error);
     static void ClearFaults();
     // Number of write operations attempted since the last ClearFaults().
     static int OperationCount();

@@ -195,6 +195,28 @@ TEST_F(ExportArchiveCsvTest, AFailedWriteKeepsTheOldFile)
     EXPECT_EQ(TempDir::Read(file), "old");
 }
 
+TEST_F(ExportArchiveCsvTest, AMonthFileThatCannotBeReadFailsTheExport)
+{
+    // March 2026 is a folder where its file belongs: its steps are not known, and zeros
+    // in their place would pass for a month without steps.
+    std::filesystem::create_directories(archive.MonthPath(2026, 3));
+    const auto fresh = dir / "fresh.csv";
+    const auto kept = dir.Write("kept.csv", "old");
+    for (const auto &file : {fresh, kept}) {
+        const FileResult result =
+            ExportArchiveCsv(archive, {2026, 2, 28}, {2026, 3, 2}, ArchiveCsvRows::PerDay, file);
+        EXPECT_FALSE(result);
+        EXPECT_EQ(result.Error, std::errc::is_a_directory);
+        EXPECT_NE(result.What.find(archive.MonthPath(2026, 3).string() + ": Is a directory"),
+                  std::string::npos)
+            << result.What;
+    }
+    EXPECT_FALSE(std::filesystem::exists(fresh));
+    EXPECT_EQ(TempDir::Read(kept), "old");
+    // A range that does not reach the month is exported as before.
+    Export({2026, 2, 27}, {2026, 2, 28}, ArchiveCsvRows::PerDay);
+}
+
 TEST_F(ExportArchiveCsvTest, StepDaysOfTheArchive)
 {
     const auto days = ArchiveStepDays(archive);

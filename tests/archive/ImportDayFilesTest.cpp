@@ -4,6 +4,8 @@
 #include "app/MessageCatalogue.h"
 #include "archive/ImportTextDayFile.h"
 #include "archive/MonthMerge.h"
+#include "platform/FolderListing.h"
+#include "support/RecordingLog.h"
 
 #include <climits>
 #include <gtest/gtest.h>
@@ -272,6 +274,33 @@ TEST_F(DayFileImport, MissingDriveImportsNothing)
 {
     ImportContext context = Context();
     EXPECT_EQ(ImportDayFiles(dir / "nowhere", context), (ImportResult{}));
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(DayFileImport, ARootNotReadToTheEndTakesWhatItReadAndLeavesTheRest)
+{
+    for (int day = 25; day <= 27; ++day)
+        OnDrive("201505" + std::to_string(day) + ".txt",
+                "10:00~10:00 " + std::to_string(day) + "\n");
+    ImportContext context = Context();
+    const RecordingLog log;
+    // The device is pulled while its root is read: one day file was listed.
+    FolderListing::FailAfter(1);
+    const ImportResult cut = ImportDayFiles(drive, context);
+    EXPECT_EQ(cut.Files, 1);
+    EXPECT_TRUE(log.Has(LogArea::Archive, {"device folder not read to the end", drive.string()}));
+    int onDrive = 0;
+    for (int day = 25; day <= 27; ++day)
+        onDrive += std::filesystem::exists(drive / ("201505" + std::to_string(day) + ".txt"));
+    EXPECT_EQ(onDrive, 2);
+    EXPECT_EQ(summary.TotalSteps, cut.Steps);
+
+    // The next collection takes the rest, and every step is in the archive once.
+    EXPECT_EQ(ImportDayFiles(drive, context).Files, 2);
+    for (int day = 25; day <= 27; ++day)
+        EXPECT_EQ(Cell(2015, 5, day, 600), day) << day;
+    EXPECT_EQ(summary.TotalSteps, 25 + 26 + 27);
+    EXPECT_TRUE(std::filesystem::is_empty(drive));
     EXPECT_TRUE(messages.empty());
 }
 

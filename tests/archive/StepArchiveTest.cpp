@@ -1,5 +1,6 @@
 #include "archive/StepArchive.h"
 #include "platform/FileIo.h"
+#include "platform/FolderListing.h"
 #include "support/ProgramStateGuard.h"
 #include "support/RecordingLog.h"
 #include "support/TempDir.h"
@@ -168,6 +169,36 @@ TEST_F(StepArchiveTest, WriteFailsWhenTheFolderCannotBeMade)
     EXPECT_EQ(TempDir::Read(dir / "Data"), "a file where the folder belongs");
 }
 
+TEST_F(StepArchiveTest, LoadMonthTellsAMissingFileFromAnUnreadableOne)
+{
+    month.SetCell(1, 0, 9);
+    ASSERT_TRUE(archive.WriteMonth(2015, 5, month));
+    std::filesystem::create_directories(archive.MonthPath(2015, 7));
+    struct Case {
+        int monthNumber;
+        std::error_code error;
+    };
+    const Case cases[] = {
+        {5, {}},
+        {6, std::make_error_code(std::errc::no_such_file_or_directory)},
+        {7, std::make_error_code(std::errc::is_a_directory)},
+    };
+    for (const Case &c : cases) {
+        MonthBuffer loaded;
+        loaded.SetCell(2, 0, 1);
+        const FileResult result = archive.LoadMonth(2015, c.monthNumber, loaded);
+        EXPECT_EQ(result.Error, c.error) << c.monthNumber << ": " << result.What;
+        if (c.error) {
+            EXPECT_TRUE(result.What.starts_with(
+                "read " + archive.MonthPath(2015, c.monthNumber).string() + ": "))
+                << result.What;
+        }
+        EXPECT_EQ(archive.ReadMonth(2015, c.monthNumber, loaded), !c.error);
+        EXPECT_EQ(loaded.Cell(1, 0), c.error ? 0 : 9);
+        EXPECT_EQ(loaded.Cell(2, 0), 0);
+    }
+}
+
 TEST_F(StepArchiveTest, DeleteArchiveRemovesOnlyMonthFiles)
 {
     for (const char *name :
@@ -204,6 +235,28 @@ TEST_F(StepArchiveTest, DeleteArchiveNamesTheMonthFilesThatStayed)
     ASSERT_EQ(deletion.Failed.size(), 1u);
     EXPECT_TRUE(std::filesystem::exists(deletion.Failed[0]));
     EXPECT_EQ(deletion.Failed[0].parent_path(), archive.Folder());
+}
+
+TEST_F(StepArchiveTest, AFolderNotReadToTheEndIsNoWholeDeletion)
+{
+    dir.Write("Data/Pasu201504.BIN", "x");
+    dir.Write("Data/Pasu201505.BIN", "x");
+    const RecordingLog log;
+    FolderListing::FailAfter(1);
+    const ArchiveDeletion deletion = archive.DeleteArchive();
+    EXPECT_EQ(deletion.Deleted, 1);
+    EXPECT_TRUE(deletion.Failed.empty());
+    EXPECT_EQ(deletion.Listing.Error, std::errc::io_error);
+    EXPECT_TRUE(log.Has(LogArea::Archive, {"month files not all found", "Data"}));
+    std::vector<std::filesystem::path> left;
+    ASSERT_TRUE(archive.MonthFiles(left));
+    EXPECT_EQ(left.size(), 1u);
+
+    FolderListing::FailAfter(0);
+    const FileResult listed = archive.MonthFiles(left);
+    EXPECT_FALSE(listed);
+    EXPECT_TRUE(left.empty());
+    EXPECT_TRUE(archive.DeleteArchive().Listing); // the next listing is whole again
 }
 
 TEST_F(StepArchiveTest, LocalCopiesAreNumberedUpTo099ThenOverwrite099)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
 namespace
@@ -219,6 +220,18 @@ TEST(ClockFileTimeSet, FailedWriteKeepsTheOldFile)
     FileIo::ClearFaults();
     EXPECT_TRUE(log.Has(LogArea::Device, {"clock file not written", "CLOCK.TXT"}));
     EXPECT_EQ(TempDir::Read(dir / "CLOCK.TXT"), "UStr=keep\r\n");
+}
+
+TEST(ClockFileTimeSet, AClockFileNotFlushedToTheDeviceIsNotWritten)
+{
+    TempDir dir;
+    ProfileFile settings(dir / "Stridon2.INI");
+    const RecordingLog log;
+    // The stick is pulled between the rename and the flush of its folder.
+    FileIo::FolderFlushFails(EIO);
+    EXPECT_FALSE(RewriteClockFile(dir.Path(), 4, 0, At(2015, 5, 27, 8, 9, 10), settings));
+    FileIo::ClearFaults();
+    EXPECT_TRUE(log.Has(LogArea::Device, {"clock file not written", "CLOCK.TXT", "in place"}));
 }
 
 TEST(ClockFileFactory, WholeFileAndMarker)

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -194,6 +195,10 @@ TEST_F(TimeSet, ClockFileOutcomes)
     FileDevice('F');
     FileIo::FailAfter(0, true);
     EXPECT_EQ(SendTimeSetClockFile(link, 2).Outcome, TimeSetOutcome::WriteFailed);
+    // So is one the device's folder never got flushed: the user must not unplug it yet.
+    FileIo::ClearFaults();
+    FileIo::FolderFlushFails(EIO);
+    EXPECT_EQ(SendTimeSetClockFile(link, 3).Outcome, TimeSetOutcome::WriteFailed);
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace
@@ -103,6 +105,36 @@ TEST_F(FileIoTest, FailuresSayWhatFailedAndWhy)
     const FileResult done = FileIo::WriteAtomic(dir / "fine", "x");
     EXPECT_TRUE(done);
     EXPECT_TRUE(done.What.empty());
+}
+
+TEST_F(FileIoTest, AFolderThatCannotBeFlushedAfterTheRenameIsAFailure)
+{
+    struct Case {
+        int error;
+        bool done; // file systems that cannot flush a folder at all
+    };
+    const Case cases[] = {
+        {EIO, false}, {ENOSPC, false}, {EINVAL, true}, {ENOTSUP, true}, {EROFS, true},
+    };
+    const auto path = dir.Write("CLOCK.TXT", "old");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.error);
+        FileIo::FolderFlushFails(c.error);
+        const FileResult result = FileIo::WriteAtomic(path, "new " + std::to_string(c.error));
+        EXPECT_EQ(static_cast<bool>(result), c.done) << result.What;
+        // Renamed either way: the new content is what the file holds now.
+        EXPECT_EQ(TempDir::Read(path), "new " + std::to_string(c.error));
+        if (c.done)
+            continue;
+        EXPECT_EQ(result.Error, std::error_code(c.error, std::generic_category()));
+        EXPECT_TRUE(result.What.starts_with("flush the folder of " + path.string() + ": "))
+            << result.What;
+        EXPECT_TRUE(result.What.ends_with("the new content is in place but may not be on the "
+                                          "disk yet"))
+            << result.What;
+    }
+    FileIo::ClearFaults();
+    EXPECT_TRUE(FileIo::WriteAtomic(path, "again"));
 }
 
 TEST_F(FileIoTest, WriteAtomicReplacesWholeAndLeavesNoTemporaryFile)

@@ -178,6 +178,16 @@ TEST_F(ProgramCommandLineTest, ExportFinishesAChangeLeftHalfDoneFirst)
     EXPECT_FALSE(std::filesystem::exists(dir / "archive/Stridon2.journal"));
 }
 
+TEST_F(ProgramCommandLineTest, AnExportOverAMonthFileThatCannotBeReadFails)
+{
+    std::filesystem::create_directories(dir / "archive/Data/Pasu202602.BIN");
+    const Outcome run =
+        Start({"--export-csv", "2026-01-31", "2026-02-01", "days.csv"}, dir / "archive");
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_NE(run.Errors.find("Pasu202602.BIN: Is a directory"), std::string::npos) << run.Errors;
+    EXPECT_FALSE(std::filesystem::exists(dir / "archive/days.csv"));
+}
+
 TEST_F(ProgramCommandLineTest, RefusesMistakesWithTheReason)
 {
     struct Case {

@@ -6,6 +6,7 @@
 #include "platform/Desktop.h"
 #include "platform/DiskInterfaces.h"
 #include "platform/FileIo.h"
+#include "platform/FolderListing.h"
 #include "platform/ScsiTransport.h"
 #include "platform/Volumes.h"
 #include "state/UpdateReady.h"
@@ -22,6 +23,7 @@ ProgramStateGuard::ProgramStateGuard()
 {
     DialogService::Reset();
     FileIo::ClearFaults();
+    FolderListing::ClearFaults();
 }
 
 ProgramStateGuard::~ProgramStateGuard()
@@ -47,4 +49,5 @@ ProgramStateGuard::~ProgramStateGuard()
     CoreLog::Install(m_log);
     StepWatch::Install(m_steps);
     FileIo::ClearFaults();
+    FolderListing::ClearFaults();
 }

@@ -1,5 +1,7 @@
 #include "platform/linux/SysfsDisks.h"
 
+#include "platform/FolderListing.h"
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -52,10 +54,9 @@ std::vector<BlockDisk> ReadBlockDisks(const fs::path &sysRoot)
 {
     std::vector<BlockDisk> disks;
     std::error_code ec;
-    fs::directory_iterator it(sysRoot / "block", ec);
-    if (ec)
-        return disks;
-    for (const auto &entry : it) {
+    std::vector<fs::directory_entry> entries;
+    FolderListing::Read(sysRoot / "block", entries);
+    for (const auto &entry : entries) {
         BlockDisk disk;
         disk.Name = entry.path().filename().string();
         const fs::path dir = entry.path();
@@ -72,18 +73,16 @@ std::vector<BlockDisk> ReadBlockDisks(const fs::path &sysRoot)
         fs::directory_iterator generic(dir / "device" / "scsi_generic", ec);
         if (!ec && generic != fs::directory_iterator())
             disk.Generic = generic->path().filename().string();
-        ec.clear();
-        fs::directory_iterator parts(dir, ec);
-        if (!ec) {
-            for (const auto &sub : parts) {
-                std::error_code subEc;
-                if (!sub.is_directory(subEc) || !fs::exists(sub.path() / "partition", subEc))
-                    continue;
-                BlockPartition part;
-                part.Name = sub.path().filename().string();
-                if (ParseDevNumber(ReadAttribute(sub.path() / "dev"), part.Major, part.Minor))
-                    disk.Partitions.push_back(part);
-            }
+        std::vector<fs::directory_entry> parts;
+        FolderListing::Read(dir, parts);
+        for (const auto &sub : parts) {
+            std::error_code subEc;
+            if (!sub.is_directory(subEc) || !fs::exists(sub.path() / "partition", subEc))
+                continue;
+            BlockPartition part;
+            part.Name = sub.path().filename().string();
+            if (ParseDevNumber(ReadAttribute(sub.path() / "dev"), part.Major, part.Minor))
+                disk.Partitions.push_back(part);
         }
         std::sort(disk.Partitions.begin(), disk.Partitions.end(),
                   [](const BlockPartition &a, const BlockPartition &b) { return a.Name < b.Name; });

@@ -1,5 +1,7 @@
 #include "platform/sim/SimVolumes.h"
 
+#include "platform/FolderListing.h"
+
 #include <algorithm>
 #include <fstream>
 
@@ -89,9 +91,10 @@ std::string SimVolumes::CommandPath(char letter)
     letter = Upper(letter);
     if (DriveFolder(letter).empty())
         return {};
-    std::error_code ec;
+    std::vector<fs::directory_entry> entries;
+    FolderListing::Read(m_folder / "devices", entries);
     std::vector<std::string> matches;
-    for (const auto &entry : fs::directory_iterator(m_folder / "devices", ec)) {
+    for (const auto &entry : entries) {
         if (entry.path().extension() != ".ini")
             continue;
         const std::string drive = SimDeviceKey(entry.path(), "drive");
@@ -107,8 +110,9 @@ SimDiskInterfaces::SimDiskInterfaces(fs::path folder) : m_folder(std::move(folde
 std::vector<std::string> SimDiskInterfaces::Paths()
 {
     std::vector<std::string> paths;
-    std::error_code ec;
-    for (const auto &entry : fs::directory_iterator(m_folder / "devices", ec)) {
+    std::vector<fs::directory_entry> entries;
+    FolderListing::Read(m_folder / "devices", entries);
+    for (const auto &entry : entries) {
         if (entry.path().extension() == ".ini" && SimDeviceKey(entry.path(), "drive").empty())
             paths.push_back(entry.path().string());
     }

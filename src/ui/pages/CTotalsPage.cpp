@@ -151,11 +151,15 @@ void CTotalsPage::Reset()
     }
 
     // A month file that stays would show in the reports again while the totals read 0.
-    const std::vector<std::filesystem::path> stayed = archive.MonthFiles();
-    if (!stayed.empty()) {
+    std::vector<std::filesystem::path> stayed;
+    const bool wholeList = static_cast<bool>(archive.MonthFiles(stayed));
+    if (!stayed.empty() || !wholeList) {
         QStringList names;
         for (const auto &path : stayed)
             names << QString::fromStdString(path.filename().string());
+        // A folder not read to the end may hold more of them: it is named itself.
+        if (!wholeList)
+            names << QString::fromStdString(archive.Folder().string());
         SetStatusLine(FromU16(GetAddedText(AddedText::MonthFilesNotDeleted))
                           .arg(names.join(QStringLiteral(", ")))
                           .toStdU16String());

@@ -10,6 +10,7 @@
 #include "archive/MonthBuffer.h"
 #include "archive/StepArchive.h"
 #include "platform/FileIo.h"
+#include "platform/FolderListing.h"
 #include "state/SettingsValues.h"
 #include "state/SummaryMissions.h"
 #include "support/ProgramStateGuard.h"
@@ -269,6 +270,29 @@ TEST_F(TotalsPage, AMonthFileThatStaysIsReportedOnTheStatusLine)
     EXPECT_TRUE(shown.contains(QStringLiteral("Pasu201505.BIN"))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("Pasu201506.BIN"))) << shown.toStdString();
     EXPECT_FALSE(shown.contains(QStringLiteral("%1")));
+}
+
+TEST_F(TotalsPage, AnArchiveFolderThatCannotBeReadIsReportedOnTheStatusLine)
+{
+    Settings.AutoConfirm = 1;
+    WriteArchive();
+    Open();
+    // The counters are cleared, but the month files cannot be listed: none is deleted,
+    // and none may be taken for gone.
+    FolderListing::FailAfter(0, true);
+    QTest::mouseClick(ResetButton(), Qt::LeftButton);
+    FolderListing::ClearFaults();
+    EXPECT_EQ(SettingsFile(), ClearedFile);
+    ASSERT_TRUE(Exists("Data/Pasu201505.BIN"));
+    ASSERT_TRUE(Exists("Data/Pasu201506.BIN"));
+    ASSERT_EQ(statusLine.size(), 1u);
+    const QString shown = QString::fromStdU16String(statusLine[0]);
+    const QString form =
+        QString::fromStdU16String(GetAddedText(0, AddedText::MonthFilesNotDeleted));
+    EXPECT_TRUE(shown.startsWith(form.left(form.indexOf(QStringLiteral("%1")))))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QString::fromStdString((dir / "Data").string())))
+        << shown.toStdString();
 }
 
 // In the whole window: the real pages are in their tabs, a reset empties the report,

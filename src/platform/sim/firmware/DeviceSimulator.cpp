@@ -1,6 +1,7 @@
 #include "platform/sim/firmware/DeviceSimulator.h"
 
 #include "platform/Clock.h"
+#include "platform/FolderListing.h"
 #include "state/AppConstants.h"
 
 #include <algorithm>
@@ -185,8 +186,10 @@ int DeviceSimulator::OpenVolume(char driveLetter)
     std::error_code ec;
     if (!fs::is_directory(m_folder / "drives" / std::string(1, letter), ec))
         return InvalidDeviceHandle;
+    std::vector<fs::directory_entry> entries;
+    FolderListing::Read(m_folder / "devices", entries);
     std::vector<fs::path> matches;
-    for (const auto &entry : fs::directory_iterator(m_folder / "devices", ec)) {
+    for (const auto &entry : entries) {
         if (entry.path().extension() != ".ini")
             continue;
         const auto device = ReadSimulatedDevice(entry.path());
