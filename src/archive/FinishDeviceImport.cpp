@@ -82,10 +82,18 @@ ImportResult FinishDeviceImport(ScsiTransport &transport, int handle, ImportCont
         }
     }
 
+    ArchiveUpdate update;
+    if (const FileResult read = added->Months(update.Months); !read) {
+        // Written over, the month would lose what it holds; the device keeps its data.
+        CoreLog::Report(LogArea::Archive, "device data kept on the device, a month file "
+                                          "cannot be read: " +
+                                              read.What);
+        ShowCollectionError(context);
+        result.ArchiveError = read.Error.message();
+        return result;
+    }
     SummaryMissions after = context.Summary;
     AdvanceCounters(after, *counted);
-    ArchiveUpdate update;
-    update.Months = added->Months();
     update.Counters = CountersOf(after);
     update.Taken.push_back(source);
     const ArchiveTransaction::Outcome outcome = transaction.Commit(update);

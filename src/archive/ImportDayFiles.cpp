@@ -108,11 +108,15 @@ public:
             AdvanceCounters(after, file.Delta);
             anyNew = true;
         }
+        ArchiveTransaction::Outcome outcome;
         if (anyNew) {
-            update.Months = m_merge.Months();
+            // A month file that is there but cannot be read would lose its steps when
+            // written over: then nothing is committed.
+            outcome.Failure = m_merge.Months(update.Months);
             update.Counters = CountersOf(after);
         }
-        const ArchiveTransaction::Outcome outcome = transaction.Commit(update);
+        if (outcome.Failure)
+            outcome = transaction.Commit(update);
         if (outcome.Reached == ArchiveTransaction::Stage::NotCommitted) {
             Report("day files kept on the device, the archive was not written: " +
                    outcome.Failure.What);

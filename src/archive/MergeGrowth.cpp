@@ -33,8 +33,8 @@ bool MergeGrowth(const SourceMerger &merger, std::string_view before, std::strin
     CounterDelta isDelta;
     if (!merger(before, was, wasDelta) || !merger(now, is, isDelta) || !Covers(isDelta, wasDelta))
         return false;
-    const std::vector<ArchiveUpdate::Month> wasMonths = was.Months();
-    const std::vector<ArchiveUpdate::Month> isMonths = is.Months();
+    const std::vector<ArchiveUpdate::Month> &wasMonths = was.Additions();
+    const std::vector<ArchiveUpdate::Month> &isMonths = is.Additions();
     for (const ArchiveUpdate::Month &m : wasMonths) {
         const MonthBuffer *grown = Find(isMonths, m.Year, m.MonthNumber);
         for (int cell = 0; cell < MonthBuffer::Cells; ++cell) {

@@ -33,25 +33,31 @@ void MonthMerge::Add(int year, int month, int day, int minute, int steps)
         m_months[static_cast<std::size_t>(slot)].Content.AddIntoCell(day, minute, steps);
 }
 
-MonthBuffer MonthMerge::Stored(int year, int month) const
+FileResult MonthMerge::Stored(int year, int month, MonthBuffer &stored) const
 {
-    MonthBuffer stored;
-    if (m_archive)
-        m_archive->ReadMonth(year, month, stored);
-    return stored;
+    stored.Clear();
+    if (!m_archive)
+        return FileResult::Done();
+    FileResult loaded = m_archive->LoadMonth(year, month, stored);
+    if (loaded.Error == std::errc::no_such_file_or_directory)
+        return FileResult::Done(); // a month without a file starts empty
+    return loaded;
 }
 
-std::vector<ArchiveUpdate::Month> MonthMerge::Months() const
+FileResult MonthMerge::Months(std::vector<ArchiveUpdate::Month> &months) const
 {
-    std::vector<ArchiveUpdate::Month> months;
-    months.reserve(m_months.size());
+    months.clear();
+    std::vector<ArchiveUpdate::Month> read;
+    read.reserve(m_months.size());
     for (const ArchiveUpdate::Month &added : m_months) {
-        ArchiveUpdate::Month month{added.Year, added.MonthNumber,
-                                   Stored(added.Year, added.MonthNumber)};
+        ArchiveUpdate::Month month{added.Year, added.MonthNumber, {}};
+        if (FileResult stored = Stored(month.Year, month.MonthNumber, month.Content); !stored)
+            return stored;
         month.Content.AddAll(added.Content);
-        months.push_back(std::move(month));
+        read.push_back(std::move(month));
     }
-    return months;
+    months = std::move(read);
+    return FileResult::Done();
 }
 
 void MonthMerge::Clear()
@@ -64,7 +70,8 @@ uint16_t MonthMerge::Cell(int year, int month, int day, int minute) const
 {
     for (const ArchiveUpdate::Month &m : m_months) {
         if (m.Year == year && m.MonthNumber == month) {
-            MonthBuffer now = Stored(year, month);
+            MonthBuffer now;
+            Stored(year, month, now);
             now.AddAll(m.Content);
             return now.Cell(day, minute);
         }

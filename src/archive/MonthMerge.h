@@ -2,6 +2,7 @@
 
 #include "archive/ArchiveTransaction.h"
 #include "archive/MonthBuffer.h"
+#include "platform/FileResult.h"
 
 #include <cstdint>
 #include <vector>
@@ -34,8 +35,11 @@ public:
     bool Empty() const { return m_months.empty(); }
 
     // Every touched month as its file holds it now with all parts added, in the order
-    // the months were first touched.
-    std::vector<ArchiveUpdate::Month> Months() const;
+    // the months were first touched. Fails, giving nothing, when a month's file is there
+    // but cannot be read: written over, the steps it holds would be lost.
+    FileResult Months(std::vector<ArchiveUpdate::Month> &months) const;
+    // The additions alone, by month, in the same order.
+    const std::vector<ArchiveUpdate::Month> &Additions() const { return m_months; }
     // Forgets all parts and months (the month files stay as they are).
     void Clear();
 
@@ -44,8 +48,8 @@ public:
 
 private:
     int Slot(int year, int month);
-    // The month as its file holds it now (empty without an archive).
-    MonthBuffer Stored(int year, int month) const;
+    // The month as its file holds it now (empty without an archive or a file).
+    FileResult Stored(int year, int month, MonthBuffer &stored) const;
 
     const StepArchive *m_archive = nullptr;
     // The additions only, by month.

@@ -1,3 +1,4 @@
+#include "archive/ImportDayFiles.h"
 #include "archive/ImportDevicePages.h"
 #include "archive/ImportDeviceRecords.h"
 
@@ -416,6 +417,43 @@ TEST_F(DeviceImport, DataLeftOnTheDeviceAndGrownIsTakenOnce)
         EXPECT_EQ(Commands(SimCommand::EndTransfer), 2);
         EXPECT_EQ(keptFiles(), 0) << "the device let go, nothing is kept any more";
         sim.ClearLog();
+    }
+}
+
+// A month file that is there but cannot be read (here a link that leads nowhere but to
+// itself) would lose its steps if the collection wrote it over: nothing is taken then,
+// by either kind of collection, and the device keeps its data.
+TEST_F(DeviceImport, AMonthFileThatCannotBeReadIsNotWrittenOver)
+{
+    for (const bool dayFile : {true, false}) {
+        SCOPED_TRACE(dayFile ? "day file" : "device pages");
+        std::filesystem::remove_all(work);
+        std::filesystem::create_directories(archive.Folder());
+        std::filesystem::remove_all(drive);
+        std::filesystem::create_directories(drive);
+        summary = {};
+        messages.clear();
+        const auto may = archive.MonthPath(2015, 5);
+        std::filesystem::create_symlink(may.filename(), may);
+        ImportResult result;
+        ImportContext context = Context();
+        if (dayFile) {
+            OnDrive("20150527.txt", "10:00~10:00 5\n");
+            result = ImportDayFiles(drive, context);
+            EXPECT_TRUE(std::filesystem::exists(drive / "20150527.txt"));
+        } else {
+            AddDevice('A');
+            SetPages({{8, {PageRecordBytes(15, 5, 27, 10, {100})}}});
+            result = ImportDevicePages(sim, handle, context);
+            EXPECT_EQ(Commands(SimCommand::EndTransfer), 0);
+            EXPECT_NE(Memory(".pages"), "") << "the device keeps its data";
+            sim.ClearLog();
+        }
+        EXPECT_EQ(result.Steps, 0);
+        EXPECT_FALSE(result.ArchiveError.empty());
+        EXPECT_TRUE(std::filesystem::is_symlink(may)) << "the month file was written over";
+        EXPECT_EQ(summary.TotalSteps, 0);
+        EXPECT_EQ(messages.size(), 1u);
     }
 }
 
