@@ -72,6 +72,11 @@ fs::path ArchiveTransaction::TakenPath() const
     return m_work / "Stridon2.taken";
 }
 
+fs::path ArchiveTransaction::TakenContentsFolder() const
+{
+    return m_work / "Stridon2.taken.d";
+}
+
 TakenRecord ArchiveTransaction::Taken() const
 {
     const auto text = ReadWholeFile(TakenPath());

@@ -78,6 +78,8 @@ public:
 
     std::filesystem::path JournalPath() const;
     std::filesystem::path TakenPath() const;
+    // Where the bytes of sources the device still holds are kept (TakenContents).
+    std::filesystem::path TakenContentsFolder() const;
 
 private:
     // Puts what the journal names in place. `justPrepared`: the files beside were

@@ -4,6 +4,8 @@
 #include "archive/ImportContext.h"
 #include "archive/MonthMerge.h"
 
+#include <vector>
+
 void MergePageRecord(const PageRecord &record, int slightMoving, MonthMerge &merge,
                      CounterDelta &delta)
 {
@@ -48,4 +50,44 @@ void MergeDeviceRecord(const DeviceRecord &record, int slightMoving, MonthMerge 
             }
         }
     }
+}
+
+namespace
+{
+
+// Parses every record of `bytes` first, so that nothing is merged unless all read.
+template <std::size_t Size, typename Record, typename Parse, typename Merge>
+bool MergeAll(std::string_view bytes, Parse parse, Merge merge)
+{
+    if (bytes.size() % Size != 0)
+        return false;
+    std::vector<Record> records;
+    for (std::size_t at = 0; at < bytes.size(); at += Size) {
+        const auto *first = reinterpret_cast<const uint8_t *>(bytes.data() + at);
+        auto record = parse(std::span<const uint8_t, Size>(first, Size));
+        if (!record)
+            return false;
+        records.push_back(*record);
+    }
+    for (const Record &record : records)
+        merge(record);
+    return true;
+}
+
+} // namespace
+
+bool MergePageRecords(std::string_view bytes, int slightMoving, MonthMerge &merge,
+                      CounterDelta &delta)
+{
+    return MergeAll<DevicePageRecordSize, PageRecord>(
+        bytes, ParsePageRecord,
+        [&](const PageRecord &record) { MergePageRecord(record, slightMoving, merge, delta); });
+}
+
+bool MergeDeviceRecords(std::string_view bytes, int slightMoving, MonthMerge &merge,
+                        CounterDelta &delta)
+{
+    return MergeAll<DeviceRecordSize, DeviceRecord>(
+        bytes, ParseDeviceRecord,
+        [&](const DeviceRecord &record) { MergeDeviceRecord(record, slightMoving, merge, delta); });
 }

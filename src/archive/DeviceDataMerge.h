@@ -2,6 +2,8 @@
 
 #include "archive/DeviceDataFormat.h"
 
+#include <string_view>
+
 class MonthMerge;
 struct CounterDelta;
 
@@ -18,3 +20,12 @@ void MergePageRecord(const PageRecord &record, int slightMoving, MonthMerge &mer
 // into the next month.
 void MergeDeviceRecord(const DeviceRecord &record, int slightMoving, MonthMerge &merge,
                        CounterDelta &delta);
+
+// Merges the valid page records a device handed over, one after another (64 bytes each);
+// false, with nothing merged, unless every one of them reads.
+bool MergePageRecords(std::string_view bytes, int slightMoving, MonthMerge &merge,
+                      CounterDelta &delta);
+
+// The same for device records (512 bytes each).
+bool MergeDeviceRecords(std::string_view bytes, int slightMoving, MonthMerge &merge,
+                        CounterDelta &delta);

@@ -2,6 +2,7 @@
 
 #include "archive/ArchiveTransaction.h"
 #include "archive/MonthMerge.h"
+#include "archive/TakenContents.h"
 #include "platform/CoreLog.h"
 #include "platform/ScsiTransport.h"
 #include "state/SummaryMissions.h"
@@ -12,12 +13,15 @@
 namespace
 {
 
-void EndTransfer(ScsiTransport &transport, int handle)
+// True when the device confirmed it; the end of the transfer makes the device forget
+// everything it holds.
+bool EndTransfer(ScsiTransport &transport, int handle)
 {
-    // The end of the transfer makes the device forget everything it holds.
-    if (const int result = transport.EndTransfer(handle); result != 0)
+    const int result = transport.EndTransfer(handle);
+    if (result != 0)
         CoreLog::Report(LogArea::Device,
                         "end of transfer not confirmed: " + TransportResultText(result));
+    return result == 0;
 }
 
 int GrowthOf(int after, int before)
@@ -39,27 +43,49 @@ bool RecoverBeforeImport(ImportContext &context, ImportResult &result)
 }
 
 ImportResult FinishDeviceImport(ScsiTransport &transport, int handle, ImportContext &context,
-                                MonthMerge &merge, const CounterDelta &delta, int validRecords,
-                                const TakenSource &source)
+                                MonthMerge &merge, const CounterDelta &delta,
+                                const DeviceTransfer &transfer)
 {
     ArchiveTransaction transaction(context.Archive, context.SettingsFile);
+    const TakenContents kept(transaction.TakenContentsFolder());
+    const TakenSource &source = transfer.Source;
     ImportResult result;
-    if (validRecords == 0) {
+    if (transfer.ValidRecords == 0) {
         // Nothing understood: the device keeps it; the counters are written as they are.
         WriteCounters(context.SettingsFile, context.Summary);
         return result;
     }
-    if (transaction.Taken().Contains(source)) {
+    const TakenRecord taken = transaction.Taken();
+    if (taken.Contains(source)) {
         // Taken over by a collection that was cut short before the end of the transfer.
         CoreLog::Report(LogArea::Archive, "device data already in the archive; transfer ended");
-        EndTransfer(transport, handle);
+        if (EndTransfer(transport, handle))
+            kept.Forget(source);
+        else
+            kept.Keep(source, transfer.Bytes);
         return result;
     }
 
+    // What an earlier collection took may still be there, counted on since.
+    MonthMerge grown(context.Archive);
+    CounterDelta growth;
+    const MonthMerge *added = &merge;
+    const CounterDelta *counted = &delta;
+    if (const auto earlier = taken.Latest(source.What, source.Name)) {
+        if (const auto before = kept.Read(*earlier);
+            before && MergeGrowth(transfer.Merger, *before, transfer.Bytes, grown, growth)) {
+            CoreLog::Report(LogArea::Archive,
+                            "device data grown since an earlier collection took it; only the "
+                            "growth is taken");
+            added = &grown;
+            counted = &growth;
+        }
+    }
+
     SummaryMissions after = context.Summary;
-    AdvanceCounters(after, delta);
+    AdvanceCounters(after, *counted);
     ArchiveUpdate update;
-    update.Months = merge.Months();
+    update.Months = added->Months();
     update.Counters = CountersOf(after);
     update.Taken.push_back(source);
     const ArchiveTransaction::Outcome outcome = transaction.Commit(update);
@@ -79,9 +105,13 @@ ImportResult FinishDeviceImport(ScsiTransport &transport, int handle, ImportCont
         CoreLog::Report(LogArea::Archive, "device data kept on the device until the archive is "
                                           "complete: " +
                                               outcome.Failure.What);
+        kept.Keep(source, transfer.Bytes);
         return result;
     }
-    EndTransfer(transport, handle);
+    if (EndTransfer(transport, handle))
+        kept.Forget(source);
+    else
+        kept.Keep(source, transfer.Bytes);
     transaction.Finish();
     return result;
 }

@@ -5,9 +5,11 @@
 #include "archive/FinishDeviceImport.h"
 #include "archive/ImportBinaryDayFile.h"
 #include "archive/ImportTextDayFile.h"
+#include "archive/MergeGrowth.h"
 #include "archive/MonthMerge.h"
 #include "archive/Sha256.h"
 #include "archive/StepArchive.h"
+#include "archive/TakenContents.h"
 #include "archive/TakenRecord.h"
 #include "platform/CoreLog.h"
 #include "platform/FileIo.h"
@@ -48,8 +50,8 @@ void Report(const std::string &line)
 class DayFilePass
 {
 public:
-    explicit DayFilePass(ImportContext &context, const TakenRecord &taken)
-        : m_context(context), m_merge(context.Archive), m_taken(taken)
+    DayFilePass(ImportContext &context, const TakenRecord &taken, const TakenContents &kept)
+        : m_context(context), m_merge(context.Archive), m_taken(taken), m_kept(kept)
     {
     }
 
@@ -68,7 +70,7 @@ public:
             TakenSource source{TakenSource::DayFile, bytes->size(), Sha256::Of(*bytes), name};
             if (m_taken.Contains(source)) {
                 // An earlier collection took it and was cut short before it was deleted.
-                m_erase.push_back({deviceFile, {}, std::move(source), false});
+                m_erase.push_back({deviceFile, {}, std::move(source), std::move(*bytes), false});
                 continue;
             }
             if (const FileResult copied = WriteLocalCopy(m_context.Archive, name, *bytes);
@@ -80,12 +82,12 @@ public:
                 continue;
             }
             CounterDelta delta;
-            if (!merger(*bytes, name, m_merge, delta)) {
+            if (!Merge(*bytes, name, merger, delta)) {
                 Report("day file not understood: " + deviceFile.string());
                 ShowCollectionError(m_context);
                 continue;
             }
-            m_erase.push_back({deviceFile, delta, std::move(source), true});
+            m_erase.push_back({deviceFile, delta, std::move(source), std::move(*bytes), true});
         }
     }
 
@@ -128,13 +130,19 @@ public:
         if (outcome.Reached != ArchiveTransaction::Stage::Applied) {
             Report("day files kept on the device until the archive is complete: " +
                    outcome.Failure.What);
+            for (const Pending &file : m_erase)
+                m_kept.Keep(file.Source, file.Bytes);
             return;
         }
         for (const Pending &file : m_erase) {
             if (const FileResult removed = FileIo::Remove(file.DeviceFile); !removed) {
-                // It stays known as taken: the next collection deletes it.
+                // It stays known as taken: the next collection deletes it, or takes only
+                // what the device added to it meanwhile.
                 Report("day file left on the device: " + removed.What);
                 ShowCollectionError(m_context);
+                m_kept.Keep(file.Source, file.Bytes);
+            } else {
+                m_kept.Forget(file.Source);
             }
         }
         transaction.Finish();
@@ -149,12 +157,36 @@ private:
         std::filesystem::path DeviceFile;
         CounterDelta Delta;
         TakenSource Source;
+        std::string Bytes;
         bool New = true; // false: taken by an earlier collection, only to be deleted
     };
+
+    // Merges a day file. One an earlier collection took and could not delete, found
+    // grown since, gives only its growth.
+    bool Merge(const std::string &bytes, const std::string &name, DayFileMerger merger,
+               CounterDelta &delta)
+    {
+        if (const auto earlier = m_taken.Latest(TakenSource::DayFile, name)) {
+            if (const auto before = m_kept.Read(*earlier)) {
+                const SourceMerger sameName = [&](std::string_view b, MonthMerge &m,
+                                                  CounterDelta &d) {
+                    return merger(b, name, m, d);
+                };
+                if (MergeGrowth(sameName, *before, bytes, m_merge, delta)) {
+                    Report("day file grown since an earlier collection took it, only the growth "
+                           "is taken: " +
+                           name);
+                    return true;
+                }
+            }
+        }
+        return merger(bytes, name, m_merge, delta);
+    }
 
     ImportContext &m_context;
     MonthMerge m_merge;
     const TakenRecord &m_taken;
+    const TakenContents &m_kept;
     std::vector<Pending> m_erase;
     int m_files = 0;
     std::string m_archiveError;
@@ -195,7 +227,8 @@ ImportResult ImportDayFiles(const std::filesystem::path &driveRoot, ImportContex
     const int stepsBefore = context.Summary.TotalSteps;
     const int minutesBefore = context.Summary.TotalPeriod;
     const TakenRecord taken = transaction.Taken();
-    DayFilePass pass(context, taken);
+    const TakenContents kept(transaction.TakenContentsFolder());
+    DayFilePass pass(context, taken, kept);
     pass.Read(driveRoot, textFiles, &MergeTextDayFile);
     pass.Read(driveRoot, binaryFiles, &MergeBinaryDayFile);
     pass.Finish(transaction);

@@ -27,8 +27,7 @@ ImportResult ImportDevicePages(ScsiTransport &transport, int handle, ImportConte
     merge.BeginPart();
     CounterDelta delta;
     // What was handed over, by which a transfer already taken is known again.
-    Sha256 hash;
-    uint64_t size = 0;
+    std::string handed;
     const auto pump = [&context] {
         if (context.PumpMessages)
             context.PumpMessages();
@@ -54,8 +53,9 @@ ImportResult ImportDevicePages(ScsiTransport &transport, int handle, ImportConte
                     block.data() + r * DevicePageRecordSize, DevicePageRecordSize));
                 if (!record)
                     return valid;
-                hash.Update(block.data() + r * DevicePageRecordSize, DevicePageRecordSize);
-                size += DevicePageRecordSize;
+                handed.append(reinterpret_cast<const char *>(block.data()) +
+                                  r * DevicePageRecordSize,
+                              DevicePageRecordSize);
                 MergePageRecord(*record, context.Settings.SlightMoving, merge, delta);
                 ++valid;
             }
@@ -71,6 +71,13 @@ ImportResult ImportDevicePages(ScsiTransport &transport, int handle, ImportConte
         ShowCollectionError(context);
         return {};
     }
-    const TakenSource source{TakenSource::DevicePages, size, hash.HexDigest(), "pages"};
-    return FinishDeviceImport(transport, handle, context, merge, delta, valid, source);
+    DeviceTransfer transfer;
+    transfer.ValidRecords = valid;
+    transfer.Source = {TakenSource::DevicePages, handed.size(), Sha256::Of(handed), "pages"};
+    transfer.Bytes = std::move(handed);
+    transfer.Merger = [slightMoving = context.Settings.SlightMoving](
+                          std::string_view bytes, MonthMerge &m, CounterDelta &d) {
+        return MergePageRecords(bytes, slightMoving, m, d);
+    };
+    return FinishDeviceImport(transport, handle, context, merge, delta, transfer);
 }

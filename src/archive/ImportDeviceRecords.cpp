@@ -24,10 +24,18 @@ ImportResult ImportDeviceRecords(ScsiTransport &transport, int handle, ImportCon
     merge.BeginPart();
     CounterDelta delta;
     // What was handed over, by which a transfer already taken is known again.
-    Sha256 hash;
-    const auto source = [&hash](int records) {
-        return TakenSource{TakenSource::DeviceRecords, uint64_t(records) * DeviceRecordSize,
-                           hash.HexDigest(), "records"};
+    std::string handed;
+    const auto finish = [&](int records) {
+        DeviceTransfer transfer;
+        transfer.ValidRecords = records;
+        transfer.Source = {TakenSource::DeviceRecords, handed.size(), Sha256::Of(handed),
+                           "records"};
+        transfer.Bytes = std::move(handed);
+        transfer.Merger = [slightMoving = context.Settings.SlightMoving](
+                              std::string_view bytes, MonthMerge &m, CounterDelta &d) {
+            return MergeDeviceRecords(bytes, slightMoving, m, d);
+        };
+        return FinishDeviceImport(transport, handle, context, merge, delta, transfer);
     };
     for (int n = 0; n < MaxRecords; ++n) {
         if (context.PumpMessages)
@@ -43,12 +51,11 @@ ImportResult ImportDeviceRecords(ScsiTransport &transport, int handle, ImportCon
         }
         const auto record = ParseDeviceRecord(block);
         if (!record)
-            return FinishDeviceImport(transport, handle, context, merge, delta, n, source(n));
-        hash.Update(block.data(), block.size());
+            return finish(n);
+        handed.append(reinterpret_cast<const char *>(block.data()), block.size());
         MergeDeviceRecord(*record, context.Settings.SlightMoving, merge, delta);
         if (record->Last)
-            return FinishDeviceImport(transport, handle, context, merge, delta, n + 1,
-                                      source(n + 1));
+            return finish(n + 1);
     }
     // 99 records and none was the last: the data is not complete. Nothing is kept, so
     // memory, settings file and archive still agree and the device still holds it all.

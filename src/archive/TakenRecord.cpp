@@ -75,6 +75,17 @@ bool TakenRecord::Contains(const TakenSource &source) const
                        [&](const Entry &entry) { return entry.Source == source; });
 }
 
+std::optional<TakenSource> TakenRecord::Latest(char what, std::string_view name) const
+{
+    const Entry *latest = nullptr;
+    for (const Entry &entry : m_entries) {
+        if (entry.Source.What == what && entry.Source.Name == name &&
+            (!latest || entry.Collection >= latest->Collection))
+            latest = &entry;
+    }
+    return latest ? std::optional(latest->Source) : std::nullopt;
+}
+
 void TakenRecord::AddCollection(const std::vector<TakenSource> &sources)
 {
     if (sources.empty())

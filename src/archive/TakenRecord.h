@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,8 @@ public:
     std::string Serialize() const;
 
     bool Contains(const TakenSource &source) const;
+    // The newest entry of that kind and name.
+    std::optional<TakenSource> Latest(char what, std::string_view name) const;
     // Adds the sources as the newest collection (a source already known moves to it),
     // then forgets what lies beyond the bounds.
     void AddCollection(const std::vector<TakenSource> &sources);

@@ -3,6 +3,7 @@
 #include "archive/ArchiveTransaction.h"
 #include "archive/ClearArchiveRanges.h"
 #include "archive/Sha256.h"
+#include "archive/TakenContents.h"
 #include "archive/TakenRecord.h"
 
 #include "ImportFixture.h"
@@ -107,6 +108,49 @@ TEST(TakenRecord, KeepsTheLastCollectionsOnly)
     EXPECT_TRUE(read.Contains(source(1)));
     EXPECT_FALSE(read.Contains({TakenSource::DeviceRecords, 10, Sha256::Of("1"), "20150101.txt"}));
     EXPECT_EQ(TakenRecord::Parse("garbage\n1 F 1 2 3\n").Size(), 0u);
+}
+
+TEST(TakenRecord, LatestIsTheNewestCollectionOfThatKindAndName)
+{
+    const std::string older(64, 'a'), newer(64, 'b'), other(64, 'c');
+    // Lines out of order, as a hand-edited file may have them.
+    const TakenRecord record = TakenRecord::Parse("Stridon2 taken 1\n"
+                                                  "7 P 64 " +
+                                                  newer +
+                                                  " pages\n"
+                                                  "3 P 64 " +
+                                                  older +
+                                                  " pages\n"
+                                                  "9 R 512 " +
+                                                  other + " records\n");
+    ASSERT_TRUE(record.Latest(TakenSource::DevicePages, "pages"));
+    EXPECT_EQ(record.Latest(TakenSource::DevicePages, "pages")->Hash, newer);
+    EXPECT_EQ(record.Latest(TakenSource::DeviceRecords, "records")->Hash, other);
+    EXPECT_FALSE(record.Latest(TakenSource::DayFile, "pages"));
+}
+
+TEST(TakenContents, KeepsPlainNamesAndAnswersOnlyForTheSameBytes)
+{
+    TempDir dir;
+    const TakenContents kept(dir.Path() / "kept");
+    const std::string bytes = "10:00~10:04 50\n";
+    const TakenSource source{TakenSource::DayFile, bytes.size(), Sha256::Of(bytes), "20150527.txt"};
+    ASSERT_TRUE(kept.Keep(source, bytes));
+    EXPECT_EQ(kept.Read(source), bytes);
+    // Kept under kind and name: other bytes of that name are not these.
+    TakenSource grown = source;
+    grown.Hash = Sha256::Of(bytes + "x");
+    EXPECT_FALSE(kept.Read(grown));
+    // A name from the device never leaves the folder or hides in it.
+    for (const char *name : {"../x.txt", ".hidden", "a/b.txt", ""}) {
+        TakenSource odd = source;
+        odd.Name = name;
+        EXPECT_FALSE(kept.Keep(odd, bytes)) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "x.txt"));
+    kept.Forget(source);
+    EXPECT_FALSE(kept.Read(source));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path() / "kept"));
 }
 
 class Transaction : public ImportFixture

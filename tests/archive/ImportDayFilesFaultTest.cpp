@@ -3,6 +3,7 @@
 #include "archive/ImportDayFiles.h"
 
 #include "archive/ArchiveTransaction.h"
+#include "archive/DayFileFormat.h"
 #include "archive/Sha256.h"
 #include "archive/TakenRecord.h"
 
@@ -201,6 +202,74 @@ TEST_F(DayFileFaults, EveryFailedWriteKeepsEveryStep)
             EXPECT_EQ(settingsFile.ReadInt("Summary", "TotalSteps", 0), summary.TotalSteps);
         }
     }
+}
+
+// What the device adds to a day file it still holds: a text line at 22:00, or a binary
+// minute at 16:40. The cell it lands in and its steps.
+ExpectedCell Grow(const DayFileCase &file, std::string &bytes)
+{
+    const bool text = file.name.ends_with(".txt");
+    const DayFileDate date = *(text ? TextDayFileDate(file.name) : BinaryDayFileDate(file.name));
+    if (text) {
+        bytes += "22:00~22:00 3\n";
+        return {date.Year, date.Month, date.Day, 22 * 60, 3};
+    }
+    bytes[2129] = 4; // 16:40, as BinaryDay lays it out
+    return {date.Year, date.Month, date.Day, 16 * 60 + 40, 4};
+}
+
+// A failed write can leave day files on the device that the archive already holds;
+// the device counts on in them before the next collection. That collection takes only
+// what was added: every step once.
+TEST_F(DayFileFaults, FilesLeftOnTheDeviceAndGrownAreTakenOnce)
+{
+    int total = 0;
+    {
+        PutFiles();
+        ImportContext context = Context();
+        FileIo::ClearFaults();
+        ASSERT_EQ(ImportDayFiles(drive, context).Files, 5);
+        total = FileIo::OperationCount();
+    }
+    int grownRuns = 0;
+    for (int n = 0; n <= total; ++n) {
+        std::filesystem::remove_all(work);
+        std::filesystem::remove_all(drive);
+        std::filesystem::create_directories(work);
+        std::filesystem::create_directories(drive);
+        summary = SummaryMissions{};
+        messages.clear();
+        PutFiles();
+
+        ImportContext context = Context();
+        FileIo::FailAfter(n, false);
+        ImportDayFiles(drive, context);
+        FileIo::ClearFaults();
+
+        int grownSteps = 0;
+        std::vector<ExpectedCell> grownCells;
+        for (const DayFileCase &file : DayFiles()) {
+            const auto onDevice = drive / file.name;
+            if (!std::filesystem::exists(onDevice))
+                continue;
+            std::string bytes = TempDir::Read(onDevice);
+            grownCells.push_back(Grow(file, bytes));
+            grownSteps += grownCells.back().steps;
+            OnDrive(file.name, bytes);
+        }
+        grownRuns += grownCells.empty() ? 0 : 1;
+
+        ImportDayFiles(drive, context);
+        SCOPED_TRACE("failing after " + std::to_string(n) + " operations, once");
+        EXPECT_EQ(summary.TotalSteps, 100 + 90 + 5 + 307 + 1 + grownSteps);
+        const std::vector<Held> held = InArchive();
+        EXPECT_EQ(std::count(held.begin(), held.end(), Held::In), 5);
+        for (const ExpectedCell &c : grownCells)
+            EXPECT_EQ(Cell(c.year, c.month, c.day, c.minute), c.steps);
+        for (const DayFileCase &file : DayFiles())
+            EXPECT_FALSE(std::filesystem::exists(drive / file.name));
+    }
+    EXPECT_GT(grownRuns, 5) << "the failures left files on the device";
 }
 
 } // namespace

@@ -356,6 +356,69 @@ TEST_F(DeviceImport, FailedSecondMonthPutsTheFirstBack)
     EXPECT_EQ(messages.size(), 1u);
 }
 
+// The device was pulled as the transfer ended: it still holds what the archive has, and
+// counts on before it comes back (the open hour goes on, another one follows). Only what
+// it added is taken; what was kept of the transfer goes once the device confirms the end.
+TEST_F(DeviceImport, DataLeftOnTheDeviceAndGrownIsTakenOnce)
+{
+    struct Case {
+        char variant;
+        int firstSteps;
+        int grownSteps;
+        std::vector<std::pair<int, int>> cells; // minute of 2015-05-27 -> steps after both
+    };
+    const Case cases[] = {
+        {'A', 100, 48, {{600, 50}, {601, 50}, {602, 20}, {603, 20}, {660, 4}, {661, 4}}},
+        {'E', 720, 288, {{600, 1}, {604, 1}, {22 * 60, 0}, {22 * 60 + 4, 2}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string("variant ") + c.variant);
+        std::filesystem::remove_all(work);
+        std::filesystem::create_directories(work);
+        summary = {};
+        AddDevice(c.variant);
+        const auto hand = [&](bool grown) {
+            if (c.variant == 'E') {
+                std::vector<std::string> records{RecordBytes(15, 5, 27, 10, 5, !grown)};
+                if (grown)
+                    records.push_back(RecordBytes(15, 5, 27, 22, 2, true));
+                SetRecords(records);
+            } else {
+                std::vector<std::string> records{PageRecordBytes(
+                    15, 5, 27, 10, grown ? std::vector<int>{100, 40} : std::vector<int>{100})};
+                if (grown)
+                    records.push_back(PageRecordBytes(15, 5, 27, 11, {8}));
+                SetPages({{8, records}});
+            }
+        };
+        const auto import = [&] {
+            ImportContext context = Context();
+            return c.variant == 'E' ? ImportDeviceRecords(sim, handle, context)
+                                    : ImportDevicePages(sim, handle, context);
+        };
+        const auto keptFiles = [&] {
+            std::error_code ec;
+            const auto folder = work / "Stridon2.taken.d";
+            return std::distance(std::filesystem::directory_iterator(folder, ec),
+                                 std::filesystem::directory_iterator());
+        };
+
+        hand(false);
+        sim.InjectFault({SimFaultKind::CheckCondition, SimCommand::EndTransfer, 0, false});
+        EXPECT_EQ(import().Steps, c.firstSteps);
+        EXPECT_EQ(keptFiles(), 1) << "what the device still holds is kept";
+
+        hand(true);
+        EXPECT_EQ(import().Steps, c.grownSteps);
+        EXPECT_EQ(summary.TotalSteps, c.firstSteps + c.grownSteps);
+        for (const auto &[minute, steps] : c.cells)
+            EXPECT_EQ(Cell(2015, 5, 27, minute), steps) << minute;
+        EXPECT_EQ(Commands(SimCommand::EndTransfer), 2);
+        EXPECT_EQ(keptFiles(), 0) << "the device let go, nothing is kept any more";
+        sim.ClearLog();
+    }
+}
+
 // The window runs between the device's reads: a range deleted or the archive reset
 // meanwhile stays so, and the totals agree with the archive afterwards.
 TEST_F(DeviceImport, WhatTheUserChangesDuringTheImportStays)
