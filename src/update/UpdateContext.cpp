@@ -2,6 +2,7 @@
 
 #include "app/WorkPaths.h"
 #include "state/SettingsValues.h"
+#include "updater/CanReplaceProgram.h"
 #include "updater/InstalledByPackageManager.h"
 #include "updater/checks/BuiltInUpdateKey.h"
 
@@ -19,6 +20,11 @@ UpdateContext ProgramUpdateContext()
     context.Language = Settings.Language;
     context.PublicKey = BuiltInUpdateKey();
     context.TestKey = BuiltInKeyIsTestKey();
-    context.PackageManaged = !ec && InstalledByPackageManager(context.ProgramPath);
+    context.AnnounceOnly = OnlyAnnouncesUpdates(context.ProgramPath);
     return context;
+}
+
+bool OnlyAnnouncesUpdates(const std::filesystem::path &program)
+{
+    return !CanReplaceProgram(program) || InstalledByPackageManager(program);
 }

@@ -30,10 +30,16 @@ struct UpdateContext {
     int Language = 0;
     UpdatePublicKey PublicKey{}; // downloads must carry a signature made for this key
     bool TestKey = false;        // the key is the source tree's test key
-    // The package manager installed the program: a newer version is only announced.
-    bool PackageManaged = false;
+    // The program cannot replace its own file (the package manager installed it, or the
+    // user may not write it): a newer version is only announced.
+    bool AnnounceOnly = false;
     UpdateNetworkOptions Network;
 };
 
 // The context of the running program: its paths, settings and built-in key.
 UpdateContext ProgramUpdateContext();
+
+// True when the program at `program` only announces newer versions: the package manager
+// installed it, or the updater could not replace it (the user may not write the file or
+// its folder, or the file is gone).
+bool OnlyAnnouncesUpdates(const std::filesystem::path &program);

@@ -36,9 +36,10 @@ int RunUpdate(const UpdateContext &context, UpdateStatus &status)
 
     const std::unique_ptr<UpdateHttp> http = UpdateHttpMaker::Make(context.Network);
     CUpdateChecker checker(context, status, *http);
-    if (context.PackageManaged) {
-        // The package manager owns the program's files and brings the new version; the
-        // status bar keeps saying what the check found.
+    if (context.AnnounceOnly) {
+        // The program cannot replace its own file (the package manager owns it, or the
+        // user may not write it): the new version comes another way. The status bar keeps
+        // saying what the check found.
         if (checker.CheckNewVersion(address) && context.AutoConfirm == 0)
             DialogService::Message(
                 GetAddedText(context.Language, AddedText::NewerVersionFromPackageManager),

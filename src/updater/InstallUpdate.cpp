@@ -1,6 +1,7 @@
 #include "updater/InstallUpdate.h"
 
 #include "platform/FileIo.h"
+#include "updater/FailedAtStart.h"
 #include "updater/IsCompleteProgram.h"
 #include "updater/StartDetached.h"
 #include "updater/UpdateFiles.h"
@@ -52,6 +53,29 @@ UpdateResult Fail(const UpdateJob &job, UpdateResult result, const std::string &
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
     FileIo::Append(job.workFolder / UpdaterLogName, stamp + (" " + what + "\n"));
     return result;
+}
+
+// Starts the program in the working folder, without the hand-over variables. The process
+// id, or -1.
+int StartProgram(const UpdateJob &job)
+{
+    return StartDetached(job.program, {}, job.workFolder, {},
+                         {UpdaterParentPidVariable, UpdaterProgramVariable});
+}
+
+// The new program cannot run: the old one takes its place again and is started, so that
+// the user is left with a program that runs.
+UpdateResult PutBackOldProgram(const UpdateJob &job, const std::string &oldProgram,
+                               const std::string &why)
+{
+    if (const FileResult restored = FileIo::WriteAtomic(job.program, oldProgram, true); !restored)
+        return Fail(job, UpdateResult::StartFailed,
+                    why + "; the old program could not be put back (" + restored.What +
+                        "): it is kept as " + BackupPath(job.program).string());
+    const bool started = StartProgram(job) > 0;
+    return Fail(job, UpdateResult::StartFailed,
+                why + "; the old program was put back" +
+                    (started ? " and started" : ", but it did not start either"));
 }
 
 } // namespace
@@ -119,15 +143,13 @@ UpdateResult InstallUpdate(const UpdateJob &job)
         return Fail(job, UpdateResult::ReplaceFailed,
                     "cannot replace the program (" + replaced.What + "); the old program stays");
 
-    if (StartDetached(job.program, {}, job.workFolder, {},
-                      {UpdaterParentPidVariable, UpdaterProgramVariable}) < 0) {
-        const bool restored = static_cast<bool>(FileIo::WriteAtomic(job.program, oldProgram, true));
-        return Fail(job, UpdateResult::StartFailed,
-                    "the new program did not start; " +
-                        (restored ? "the old program was put back"
-                                  : "the old program could not be put back: it is kept as " +
-                                        backup.string()));
-    }
+    const int pid = StartProgram(job);
+    if (pid < 0)
+        return PutBackOldProgram(job, oldProgram, "the new program did not start");
+    // Started is not yet running: a build whose libraries are missing ends at once.
+    if (const std::string failure = FailedAtStart(pid, job.settleTime); !failure.empty())
+        return PutBackOldProgram(job, oldProgram,
+                                 "the new program ended at once (" + failure + ")");
     FileIo::Remove(download);
     FileIo::Remove(job.workFolder / DownloadSignatureName());
     return UpdateResult::Installed;

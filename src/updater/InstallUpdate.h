@@ -6,6 +6,11 @@
 #include <string>
 #include <string_view>
 
+// How long the updater watches the new program after starting it: one that ends with a
+// failure within this time cannot run (a library missing, a build for another system),
+// and the old program is put back.
+inline constexpr std::chrono::milliseconds StartSettleTime{3000};
+
 // The work of the updater that the program starts at exit: replace the program file by
 // the downloaded new version and start it.
 struct UpdateJob {
@@ -13,6 +18,7 @@ struct UpdateJob {
     std::filesystem::path program;    // the program file to replace
     int parentPid = 0;                // the program's process; waited for while it runs
     std::chrono::milliseconds waitLimit{60000};
+    std::chrono::milliseconds settleTime = StartSettleTime;
     // Whether a signature proves the downloaded bytes; without it nothing is installed.
     std::function<bool(std::string_view program, std::string_view signature)> verifySignature;
 };
@@ -26,7 +32,8 @@ enum class UpdateResult {
     BadSignature,       // its signature is missing or does not prove it
     BackupFailed,       // the backup could not be written; nothing was changed
     ReplaceFailed,      // the program could not be replaced; the old one stays
-    StartFailed,        // the new program did not start; the old one was put back
+    StartFailed,        // the new program did not start or ended at once with a failure;
+                        // the old one was put back and started
 };
 
 // The job as the exit hand-over passes it: the program's process id and file in the
@@ -37,8 +44,10 @@ UpdateJob UpdateJobFromEnvironment(const std::filesystem::path &workFolder);
 // signature ("tmp/Stridon_Q7_TMP.BIN.sig") verifies, keeps the
 // program as "<program>.bak", moves the new version into place atomically with the
 // executable bit and starts it in the working folder; the download and its signature
-// are removed once the new program runs. On any failure the old program stays (or is put back) and
-// a line saying what went wrong is appended to "tmp/updater.log".
+// are removed once the new program runs. A new program that cannot be started, or ends
+// with a failure within the settle time, is replaced by the old one again, which is
+// started in its stead. On any failure the old program stays (or is put back) and a line
+// saying what went wrong is appended to "tmp/updater.log".
 UpdateResult InstallUpdate(const UpdateJob &job);
 
 // The backup beside the program.

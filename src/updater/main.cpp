@@ -6,10 +6,14 @@
 #include "updater/checks/BuiltInUpdateKey.h"
 #include "updater/checks/VerifyUpdateSignature.h"
 
+#include <csignal>
 #include <system_error>
 
 int main()
 {
+    // The new program is watched until it settles: with SIGCHLD ignored (a setting the
+    // updater may inherit) the system would collect it unseen.
+    std::signal(SIGCHLD, SIG_DFL);
     std::error_code ec;
     const std::filesystem::path workFolder = std::filesystem::current_path(ec);
     if (ec)

@@ -140,8 +140,9 @@ TEST_F(UpdateEndToEnd, NewerBuildIsDownloadedInstalledAndStarted)
     EXPECT_EQ(runningStamp, realStamp + 1);
     EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(started) + "/cwd"), fs::canonical(work));
     EXPECT_EQ(TempDir::Read(dir / "bin/stridon2.bak"), oldProgram);
-    EXPECT_FALSE(fs::exists(Download()));
-    EXPECT_FALSE(fs::exists(Signature()));
+    // The updater watches the new program settle before it removes the download.
+    EXPECT_TRUE(WaitFor([&] { return !fs::exists(Download()) && !fs::exists(Signature()); }))
+        << Log();
     EXPECT_FALSE(fs::exists(work / UpdaterLogName)) << Log();
 
     ::kill(started, SIGTERM);

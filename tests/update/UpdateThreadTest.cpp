@@ -115,7 +115,7 @@ TEST_F(UpdateThreadTest, AnswerOtherThanYesDownloadsNothing)
 
 TEST_F(UpdateThreadTest, APackagedProgramOnlySaysThatANewerVersionExists)
 {
-    context.PackageManaged = true;
+    context.AnnounceOnly = true;
     context.AutoConfirm = 0;
     context.Language = 3;
     // Neither the user's yes nor a forced upgrade brings a download: the package manager

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sys/wait.h>
 
 namespace
@@ -121,6 +122,32 @@ TEST_F(HandOverEndToEnd, NewProgramReplacesTheOldOneAfterItEnded)
     EXPECT_FALSE(std::filesystem::exists(dir / DownloadFileName()));
     EXPECT_FALSE(std::filesystem::exists(dir / DownloadSignatureName()));
     EXPECT_FALSE(std::filesystem::exists(dir / UpdaterLogName));
+}
+
+TEST_F(HandOverEndToEnd, NewProgramThatCannotRunIsReplacedByTheOldOneAgain)
+{
+    // Signed and whole, but it ends at once as one whose libraries are missing does.
+    setenv("STANDIN_New_FAILS", "127", 1);
+    Arrange(newProgram);
+    RunOldProgram();
+    unsetenv("STANDIN_New_FAILS");
+    ASSERT_TRUE(WaitFor([&] { return Contains(dir / UpdaterLogName, "\n"); }));
+    EXPECT_NE(TempDir::Read(dir / UpdaterLogName)
+                  .find("the new program ended at once (exit status 127); the old program was "
+                        "put back and started"),
+              std::string::npos)
+        << TempDir::Read(dir / UpdaterLogName);
+    EXPECT_EQ(Bytes(program), oldProgram);
+    EXPECT_TRUE(Executable(program));
+    const std::string folder = std::filesystem::canonical(dir.Path()).string();
+    ASSERT_TRUE(WaitFor([&] { return Contains(dir / "ran.txt", "Old ends\nOld started"); }))
+        << TempDir::Read(dir / "ran.txt");
+    EXPECT_EQ(TempDir::Read(dir / "ran.txt"), "Old started in " + folder +
+                                                  " without hand-over variables\n"
+                                                  "Old handed over\n"
+                                                  "Old ends\n"
+                                                  "Old started in " +
+                                                  folder + " without hand-over variables\n");
 }
 
 TEST_F(HandOverEndToEnd, IncompleteDownloadLeavesTheOldProgramAndALogLine)

@@ -38,11 +38,29 @@ public:
         job.workFolder = dir.Path();
         job.program = program;
         job.verifySignature = VerifyWithTestKey;
+        // A new program that fails ends long before this; one that runs ends the watch
+        // when it ends with status 0.
+        job.settleTime = std::chrono::seconds(30);
     }
     void TearDown() override
     {
         unsetenv(UpdaterParentPidVariable);
         unsetenv(UpdaterProgramVariable);
+        unsetenv(NewFails);
+    }
+
+    // Makes the new stand-in end at once: with an exit status, or "signal".
+    static void NewProgramFails(const char *how) { setenv(NewFails, how, 1); }
+    static constexpr char NewFails[] = "STANDIN_New_FAILS";
+
+    // The old program was started again in the working folder, and the new one never ran.
+    bool OldProgramStartedAgain() const
+    {
+        const std::string started = "Old started in " +
+                                    std::filesystem::canonical(dir.Path()).string() +
+                                    " without hand-over variables";
+        return WaitFor([&] { return Contains(dir / "ran.txt", started); }) &&
+               !Contains(dir / "ran.txt", "New");
     }
 
     std::string Log() const { return TempDir::Read(dir / "tmp/updater.log"); }
@@ -96,11 +114,25 @@ TEST_F(InstallUpdateTest, WaitsUntilTheProgramHasEnded)
     EXPECT_EQ(waitpid(pid, &status, WNOHANG), pid); // it had ended before the install
 }
 
+TEST_F(InstallUpdateTest, OldProgramThatCannotBePutBackIsNamedInTheLog)
+{
+    NewProgramFails("127");
+    FileIo::FailAfter(2); // the backup and the new program are written, putting back fails
+    EXPECT_EQ(InstallUpdate(job), UpdateResult::StartFailed);
+    FileIo::ClearFaults();
+    EXPECT_EQ(Bytes(BackupPath(program)), oldProgram);
+    EXPECT_TRUE(Executable(BackupPath(program)));
+    const std::string log = Log();
+    EXPECT_NE(log.find("the old program could not be put back"), std::string::npos) << log;
+    EXPECT_NE(log.find("it is kept as " + BackupPath(program).string()), std::string::npos) << log;
+}
+
 struct FailureCase {
     const char *name;
     std::function<void(InstallUpdateTest &, UpdateJob &)> arrange;
     UpdateResult result;
     const char *logged;
+    bool oldStartedAgain = false; // the new program failed at start
 };
 
 class InstallUpdateFailure : public InstallUpdateTest,
@@ -123,7 +155,10 @@ TEST_P(InstallUpdateFailure, LeavesTheOldProgramAndLogsALine)
     const std::string log = Log();
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
     EXPECT_NE(log.find(c.logged), std::string::npos) << log;
-    EXPECT_FALSE(std::filesystem::exists(dir / "ran.txt"));
+    if (c.oldStartedAgain)
+        EXPECT_TRUE(OldProgramStartedAgain()) << TempDir::Read(dir / "ran.txt");
+    else
+        EXPECT_FALSE(std::filesystem::exists(dir / "ran.txt"));
 }
 
 const FailureCase failures[] = {
@@ -164,7 +199,16 @@ const FailureCase failures[] = {
          FileIo::WriteAtomic(t.download, other);
          FileIo::WriteAtomic(t.signature, TestUpdateKey::Sign(other));
      },
-     UpdateResult::StartFailed, "the old program was put back"},
+     UpdateResult::StartFailed, "did not start; the old program was put back and started", true},
+    // Signed and whole, but it cannot run here (the dynamic loader ends a program whose
+    // libraries are missing with status 127).
+    {"newProgramEndsAtOnce", [](InstallUpdateTest &t, UpdateJob &) { t.NewProgramFails("127"); },
+     UpdateResult::StartFailed,
+     "the new program ended at once (exit status 127); the old program was put back and started",
+     true},
+    {"newProgramKilledAtOnce",
+     [](InstallUpdateTest &t, UpdateJob &) { t.NewProgramFails("signal"); },
+     UpdateResult::StartFailed, "ended at once (signal 9); the old program was put back", true},
     {"noSignature", [](InstallUpdateTest &t, UpdateJob &) { std::filesystem::remove(t.signature); },
      UpdateResult::BadSignature, "no signature tmp/Stridon_Q7_TMP.BIN.sig"},
     {"downloadChangedAfterSigning",

@@ -2,10 +2,13 @@
 // exist, "Old" and "New" (STANDIN_LABEL). Each appends what it did to "ran.txt" in its
 // current folder. Given the path of the updater, the old one ends like the real
 // program: it hands over to the updater, then lingers a little before it ends, so the
-// test sees the updater wait for it.
+// test sees the updater wait for it. "STANDIN_<label>_FAILS" makes a build end at once
+// without a note, as a build whose libraries are missing does: with that exit status, or
+// by a signal when it says "signal".
 #include "updater/HandOverToUpdater.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +27,12 @@ void Note(const std::string &line)
 
 int main(int argc, char **argv)
 {
+    const std::string failVariable = std::string("STANDIN_") + STANDIN_LABEL + "_FAILS";
+    if (const char *fails = std::getenv(failVariable.c_str())) {
+        if (std::string(fails) == "signal")
+            std::raise(SIGKILL);
+        return std::atoi(fails);
+    }
     const bool handedOver = std::getenv("STRIDON_UPDATER_PARENT_PID") != nullptr;
     Note(std::string(STANDIN_LABEL) + " started in " + std::filesystem::current_path().string() +
          (handedOver ? " with" : " without") + " hand-over variables");
