@@ -83,6 +83,28 @@ protected:
         summary.Missions[0].Status = 1;
     }
 
+    // The file operations of a run without failures, which takes all five files.
+    int CleanRunOperations()
+    {
+        PutFiles();
+        ImportContext context = Context();
+        FileIo::ClearFaults();
+        EXPECT_EQ(ImportDayFiles(drive, context).Files, 5);
+        return FileIo::OperationCount();
+    }
+
+    // A fresh working folder and drive, the day files on it, for each run.
+    void StartAfresh()
+    {
+        std::filesystem::remove_all(work);
+        std::filesystem::remove_all(drive);
+        std::filesystem::create_directories(work);
+        std::filesystem::create_directories(drive);
+        summary = SummaryMissions{};
+        messages.clear();
+        PutFiles();
+    }
+
     enum class Held { Out, In, Partly };
 
     // How much of each file's counts the archive holds.
@@ -161,11 +183,7 @@ TEST_F(DayFileFaults, EveryFailedWriteKeepsEveryStep)
 {
     int total = 0;
     {
-        PutFiles();
-        ImportContext context = Context();
-        FileIo::ClearFaults();
-        ASSERT_EQ(ImportDayFiles(drive, context).Files, 5);
-        total = FileIo::OperationCount();
+        total = CleanRunOperations();
         CheckConsistent(false, total);
         EXPECT_TRUE(messages.empty());
     }
@@ -173,14 +191,7 @@ TEST_F(DayFileFaults, EveryFailedWriteKeepsEveryStep)
 
     for (const bool persistent : {false, true}) {
         for (int n = 0; n <= total; ++n) {
-            // A fresh working folder and drive for each run.
-            std::filesystem::remove_all(work);
-            std::filesystem::remove_all(drive);
-            std::filesystem::create_directories(work);
-            std::filesystem::create_directories(drive);
-            summary = SummaryMissions{};
-            messages.clear();
-            PutFiles();
+            StartAfresh();
 
             ImportContext context = Context();
             FileIo::FailAfter(n, persistent);
@@ -223,23 +234,10 @@ ExpectedCell Grow(const DayFileCase &file, std::string &bytes)
 // what was added: every step once.
 TEST_F(DayFileFaults, FilesLeftOnTheDeviceAndGrownAreTakenOnce)
 {
-    int total = 0;
-    {
-        PutFiles();
-        ImportContext context = Context();
-        FileIo::ClearFaults();
-        ASSERT_EQ(ImportDayFiles(drive, context).Files, 5);
-        total = FileIo::OperationCount();
-    }
+    const int total = CleanRunOperations();
     int grownRuns = 0;
     for (int n = 0; n <= total; ++n) {
-        std::filesystem::remove_all(work);
-        std::filesystem::remove_all(drive);
-        std::filesystem::create_directories(work);
-        std::filesystem::create_directories(drive);
-        summary = SummaryMissions{};
-        messages.clear();
-        PutFiles();
+        StartAfresh();
 
         ImportContext context = Context();
         FileIo::FailAfter(n, false);

@@ -75,6 +75,20 @@ struct TotalsPage : ::testing::Test {
     ProgramStateGuard guard;
     std::vector<std::u16string> statusLine;
 
+    // The status line shows one text "month files not deleted", naming each of these.
+    void ExpectMonthFilesNotDeleted(const QStringList &named) const
+    {
+        ASSERT_EQ(statusLine.size(), 1u);
+        const QString shown = QString::fromStdU16String(statusLine[0]);
+        const QString form =
+            QString::fromStdU16String(GetAddedText(0, AddedText::MonthFilesNotDeleted));
+        EXPECT_TRUE(shown.startsWith(form.left(form.indexOf(QStringLiteral("%1")))))
+            << shown.toStdString();
+        for (const QString &name : named)
+            EXPECT_TRUE(shown.contains(name)) << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QStringLiteral("%1")));
+    }
+
     TotalsPage()
     {
         Paths = MakeWorkPaths(dir.Path());
@@ -261,15 +275,8 @@ TEST_F(TotalsPage, AMonthFileThatStaysIsReportedOnTheStatusLine)
     EXPECT_FALSE(Exists("Stridon2.LOG"));
     ASSERT_TRUE(Exists("Data/Pasu201505.BIN"));
     ASSERT_TRUE(Exists("Data/Pasu201506.BIN"));
-    ASSERT_EQ(statusLine.size(), 1u);
-    const QString shown = QString::fromStdU16String(statusLine[0]);
-    const QString form =
-        QString::fromStdU16String(GetAddedText(0, AddedText::MonthFilesNotDeleted));
-    EXPECT_TRUE(shown.startsWith(form.left(form.indexOf(QStringLiteral("%1")))))
-        << shown.toStdString();
-    EXPECT_TRUE(shown.contains(QStringLiteral("Pasu201505.BIN"))) << shown.toStdString();
-    EXPECT_TRUE(shown.contains(QStringLiteral("Pasu201506.BIN"))) << shown.toStdString();
-    EXPECT_FALSE(shown.contains(QStringLiteral("%1")));
+    ExpectMonthFilesNotDeleted(
+        {QStringLiteral("Pasu201505.BIN"), QStringLiteral("Pasu201506.BIN")});
 }
 
 TEST_F(TotalsPage, AnArchiveFolderThatCannotBeReadIsReportedOnTheStatusLine)
@@ -285,14 +292,7 @@ TEST_F(TotalsPage, AnArchiveFolderThatCannotBeReadIsReportedOnTheStatusLine)
     EXPECT_EQ(SettingsFile(), ClearedFile);
     ASSERT_TRUE(Exists("Data/Pasu201505.BIN"));
     ASSERT_TRUE(Exists("Data/Pasu201506.BIN"));
-    ASSERT_EQ(statusLine.size(), 1u);
-    const QString shown = QString::fromStdU16String(statusLine[0]);
-    const QString form =
-        QString::fromStdU16String(GetAddedText(0, AddedText::MonthFilesNotDeleted));
-    EXPECT_TRUE(shown.startsWith(form.left(form.indexOf(QStringLiteral("%1")))))
-        << shown.toStdString();
-    EXPECT_TRUE(shown.contains(QString::fromStdString((dir / "Data").string())))
-        << shown.toStdString();
+    ExpectMonthFilesNotDeleted({QString::fromStdString((dir / "Data").string())});
 }
 
 // In the whole window: the real pages are in their tabs, a reset empties the report,
