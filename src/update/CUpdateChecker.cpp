@@ -5,6 +5,7 @@
 #include "app/SettingsSchema.h"
 #include "update/UpdateHttp.h"
 #include "update/UpdateStatus.h"
+#include "updater/RefusedBuild.h"
 #include "updater/checks/ReadBuildStamp.h"
 
 #include <cstdio>
@@ -89,7 +90,9 @@ bool CUpdateChecker::CheckNewVersion(const QString &address)
     ProfileFile settings(m_context.SettingsPath);
     settings.WriteString(Ini::Update, Ini::LocalStamp, " " + StampText(localStamp));
     settings.WriteString(Ini::Update, Ini::ServerStamp, StampText(*serverStamp));
-    if (*serverStamp > localStamp) {
+    // A build the updater had to put back because it could not run here is not offered
+    // again; a later one is.
+    if (*serverStamp > localStamp && RefusedBuild(m_context.WorkFolder) != serverStamp) {
         m_status.SetText(QStringLiteral("New Version available"));
         return true;
     }

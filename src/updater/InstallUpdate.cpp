@@ -3,8 +3,10 @@
 #include "platform/FileIo.h"
 #include "updater/FailedAtStart.h"
 #include "updater/IsCompleteProgram.h"
+#include "updater/RefusedBuild.h"
 #include "updater/StartDetached.h"
 #include "updater/UpdateFiles.h"
+#include "updater/checks/ReadBuildStamp.h"
 
 #include <cerrno>
 #include <csignal>
@@ -64,11 +66,14 @@ int StartProgram(const UpdateJob &job)
 }
 
 // The new program cannot run: the old one takes its place again and is started, so that
-// the user is left with a program that runs.
+// the user is left with a program that runs, and the new build is not fetched again.
 UpdateResult PutBackOldProgram(const UpdateJob &job, const std::string &oldProgram,
-                               const std::string &why)
+                               const std::string &newProgram, const std::string &why)
 {
-    if (const FileResult restored = FileIo::WriteAtomic(job.program, oldProgram, true); !restored)
+    const FileResult restored = FileIo::WriteAtomic(job.program, oldProgram, true);
+    if (const std::optional<uint32_t> stamp = FindBuildStamp(newProgram))
+        RefuseBuild(job.workFolder, *stamp);
+    if (!restored)
         return Fail(job, UpdateResult::StartFailed,
                     why + "; the old program could not be put back (" + restored.What +
                         "): it is kept as " + BackupPath(job.program).string());
@@ -145,10 +150,10 @@ UpdateResult InstallUpdate(const UpdateJob &job)
 
     const int pid = StartProgram(job);
     if (pid < 0)
-        return PutBackOldProgram(job, oldProgram, "the new program did not start");
+        return PutBackOldProgram(job, oldProgram, newProgram, "the new program did not start");
     // Started is not yet running: a build whose libraries are missing ends at once.
     if (const std::string failure = FailedAtStart(pid, job.settleTime); !failure.empty())
-        return PutBackOldProgram(job, oldProgram,
+        return PutBackOldProgram(job, oldProgram, newProgram,
                                  "the new program ended at once (" + failure + ")");
     FileIo::Remove(download);
     FileIo::Remove(job.workFolder / DownloadSignatureName());

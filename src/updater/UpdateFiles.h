@@ -21,6 +21,8 @@ inline std::string DownloadSignatureName()
 inline constexpr char UpdaterFileName[] = "tmp/StridonUpdater.BIN";
 // The updater's record of what went wrong, one line per failure.
 inline constexpr char UpdaterLogName[] = "tmp/updater.log";
+// The build stamp of a new version that could not run here (RefusedBuild).
+inline constexpr char RefusedBuildName[] = "tmp/refused-build";
 
 // Passed to the updater: the process id of the program it replaces (it waits until that
 // process has ended) and the path of that program's file.

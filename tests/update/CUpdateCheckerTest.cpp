@@ -3,6 +3,7 @@
 #include "update/CUpdateChecker.h"
 #include "update/UpdateFixture.h"
 #include "update/net/QtUpdateHttp.h"
+#include "updater/RefusedBuild.h"
 #include "updater/checks/ReadBuildStamp.h"
 
 #include <QTcpServer>
@@ -89,6 +90,19 @@ TEST_P(CheckCases, ShowsItsStepsAndDecidesByTheStamps)
 const CheckCase checkCases[] = {
     {"newerBuild", [](UpdateFixture &, ServedFile &f) { f = Program(0x5565A1B1); }, true,
      Then(UpToTheRead, {"Check Signature", "New Version available"}), true, false},
+    // A build the updater had to put back is not fetched again; a later one is.
+    {"newerBuildThatCouldNotRunHere",
+     [](UpdateFixture &t, ServedFile &f) {
+         f = Program(0x5565A1B1);
+         RefuseBuild(t.context.WorkFolder, 0x5565A1B1);
+     },
+     false, Then(UpToTheRead, {"Check Signature", "No new version"}), true, false},
+    {"buildLaterThanTheOneRefused",
+     [](UpdateFixture &t, ServedFile &f) {
+         f = Program(0x5565A1B2);
+         RefuseBuild(t.context.WorkFolder, 0x5565A1B1);
+     },
+     true, Then(UpToTheRead, {"Check Signature", "New Version available"}), true, false},
     {"equalStamp", [](UpdateFixture &, ServedFile &f) { f = Program(0x5565A1B0); }, false,
      Then(UpToTheRead, {"Check Signature", "No new version"}), true, false},
     {"olderBuildWithHigherVersion",

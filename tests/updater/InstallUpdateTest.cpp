@@ -2,9 +2,11 @@
 #include "platform/FileIo.h"
 #include "support/ProgramStateGuard.h"
 #include "support/TestUpdateKey.h"
+#include "updater/RefusedBuild.h"
 #include "updater/StartDetached.h"
 #include "updater/UpdateFiles.h"
 #include "updater/UpdaterTestSupport.h"
+#include "updater/checks/ReadBuildStamp.h"
 #include "updater/checks/VerifyUpdateSignature.h"
 
 #include <gtest/gtest.h>
@@ -155,10 +157,16 @@ TEST_P(InstallUpdateFailure, LeavesTheOldProgramAndLogsALine)
     const std::string log = Log();
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
     EXPECT_NE(log.find(c.logged), std::string::npos) << log;
-    if (c.oldStartedAgain)
+    if (c.oldStartedAgain) {
         EXPECT_TRUE(OldProgramStartedAgain()) << TempDir::Read(dir / "ran.txt");
-    else
+        // That build is not fetched again.
+        const std::optional<uint32_t> stamp = FindBuildStamp(downloadBefore);
+        ASSERT_TRUE(stamp);
+        EXPECT_EQ(RefusedBuild(dir.Path()), stamp);
+    } else {
         EXPECT_FALSE(std::filesystem::exists(dir / "ran.txt"));
+        EXPECT_FALSE(RefusedBuild(dir.Path()));
+    }
 }
 
 const FailureCase failures[] = {

@@ -15,6 +15,20 @@
 #include <iterator>
 #include <thread>
 
+// The build stamp note every program of ours carries (see cmake/ProgramNotes.cpp.in).
+#define STANDIN_TEXT(x) #x
+#define STANDIN_STRING(x) STANDIN_TEXT(x)
+// clang-format off
+asm(".pushsection .note.stridon, \"a\", %note\n"
+    ".balign 4\n"
+    ".long 8, 12, 2\n"
+    ".asciz \"Stridon\"\n"
+    ".ascii \"PE\\0\\0\"\n"
+    ".short 0, 0\n"
+    ".long " STANDIN_STRING(STANDIN_STAMP) "\n"
+    ".popsection\n");
+// clang-format on
+
 namespace
 {
 
