@@ -118,10 +118,18 @@ void RunCollection(DeviceLink &link)
     // Marked now, so that unplugging it while this run waits is noticed.
     MarkCollected(state, drive, diskPath);
 
-    if ((!vendor || holdsData) && (link.Settings->AutoConfirm || AskToCollect(drive, language))) {
+    // A disk pulled while the question waits or the window runs is forgotten (the run's
+    // drive cleared), and the next disk plugged in may get the same letter: the answer,
+    // and all that follows, were for the disk that went. A vendor device's run keeps its
+    // own handle, which no letter names.
+    const auto ourDisk = [&] { return vendor || state.CollectingDrive == drive; };
+    const bool collect =
+        (!vendor || holdsData) && (link.Settings->AutoConfirm || AskToCollect(drive, language));
+    if (collect && ourDisk()) {
         SetStatusLine(WithDriveLetter(u" Collecting data from Disk-%c:", drive));
         PumpMessages();
-
+    }
+    if (collect && ourDisk()) {
         ImportContext context{*link.Archive,  *link.SettingsFile, *link.Summary,
                               *link.Settings, ShowMessage,        [] { PumpMessages(); }};
         ImportResult result;
@@ -158,7 +166,7 @@ void RunCollection(DeviceLink &link)
         }
     }
 
-    if (!vendor)
+    if (!vendor && ourDisk())
         EnsureMarkerFile(link.Drives->RootPath(drive), drive);
 
     if (vendor) {
@@ -168,7 +176,7 @@ void RunCollection(DeviceLink &link)
         device.VariantLetter = variant;
         device.DeviceHandle = handle;
         StatusRead(*link.Transport, device, *link.Record, language, ShowMessage);
-    } else {
+    } else if (ourDisk()) {
         ReadClockFile(link.Drives->RootPath(drive), *link.Record);
     }
 

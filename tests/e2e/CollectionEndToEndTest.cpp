@@ -658,6 +658,40 @@ TEST_F(CollectionRoad, SecondDeviceDuringAQuestionIsCollectedAfterTheFirst)
     EXPECT_EQ(Month(2015, 5).Cell(27, 8 * 60), 10);
 }
 
+// The disk asked about is pulled while the question is open and another takes its
+// letter: the Yes was for the disk that went. Nothing is taken from, deleted on or
+// written to the new one; it is asked about on its own.
+TEST_F(CollectionRoad, AnswerForADiskPulledDuringTheQuestionDoesNotReachTheNextDisk)
+{
+    Options("AutoConfirm=0\n");
+    Open();
+    DialogService::SetUnattended(false);
+    int questions = 0;
+    DialogService::Install([&](const DialogRequest &request) {
+        DialogAnswer answer;
+        if (request.Kind != DialogKind::Question)
+            return answer;
+        if (++questions == 1) {
+            fs::remove_all(sim / "drives/E");
+            Notice();
+            sim.Write("drives/E/20150601.txt", TextDay);
+            Notice();
+            answer.Result = Answer::Yes;
+        } else {
+            // The new disk, asked about on its own: the first run left it untouched.
+            EXPECT_FALSE(fs::exists(sim / "drives/E" / MarkerFileName));
+            answer.Result = Answer::No;
+        }
+        return answer;
+    });
+    sim.Write("drives/E/20150527.txt", TextDay);
+    Notice();
+
+    EXPECT_EQ(questions, 2);
+    EXPECT_EQ(Summary.TotalSteps, 0);
+    EXPECT_TRUE(fs::exists(sim / "drives/E/20150601.txt")) << "taken from the new disk";
+}
+
 TEST(RunExternalTool, StartsAtMostOnceIn1500Ms)
 {
     const struct {
