@@ -41,6 +41,12 @@ void ForgetCollectedDrives(DeviceState &state, uint32_t letters)
     state.CollectedDrives &= ~letters;
 }
 
+void ForgetEveryCollected(DeviceState &state)
+{
+    state.CollectedDrives = 0;
+    state.CollectedDisks.clear();
+}
+
 void KeepCollectedPresent(DeviceState &state, uint32_t presentDrives,
                           const std::vector<std::string> &presentDisks)
 {

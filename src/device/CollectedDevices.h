@@ -19,6 +19,8 @@ bool WasCollectedDisk(const DeviceState &state, const std::string &path);
 void MarkCollected(DeviceState &state, char drive, const std::string &diskPath);
 // Forgets the drive letters of the mask (bit n for 'A' + n): plugged in anew, or gone.
 void ForgetCollectedDrives(DeviceState &state, uint32_t letters);
+// Forgets every device collected: the next search reads them all again.
+void ForgetEveryCollected(DeviceState &state);
 // Forgets the drives and disks that are no longer there.
 void KeepCollectedPresent(DeviceState &state, uint32_t presentDrives,
                           const std::vector<std::string> &presentDisks);

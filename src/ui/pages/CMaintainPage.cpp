@@ -7,6 +7,7 @@
 #include "app/ShellHooks.h"
 #include "app/WorkPaths.h"
 #include "device/ClockCheck.h"
+#include "device/CollectedDevices.h"
 #include "device/ForgetDevice.h"
 #include "device/TimeSet.h"
 #include "platform/ScsiTransport.h"
@@ -564,6 +565,9 @@ void CMaintainPage::RunFactorySetup()
     Device.VendorDevice = false;
     Device.DeviceHoldsData = false;
     ForgetDevice(ProgramDeviceLink());
+    // The set-up may have changed any disk still plugged in, and the main window did not
+    // follow the plugging meanwhile: the next search reads every device afresh.
+    ForgetEveryCollected(Device);
     OnPageNotification();
     // The main window's device label must not go on naming the device just forgotten.
     NotifyWindowSettingsChanged();

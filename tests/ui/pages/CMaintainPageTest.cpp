@@ -9,6 +9,7 @@
 #include "app/ProfileFile.h"
 #include "app/ShellHooks.h"
 #include "app/WorkPaths.h"
+#include "device/CollectedDevices.h"
 #include "platform/Clock.h"
 #include "platform/FileIo.h"
 #include "platform/PlatformLayer.h"
@@ -648,8 +649,11 @@ TEST_F(MaintainPage, ShiftAndCtrlOnTimeSetOpenTheFactorySetUp)
         });
         Open();
         fs::remove(sim.Path() / "devices" / "watch.block");
+        MarkCollected(Device, 'E', {});
         Click(1317, c.keys);
         EXPECT_EQ(opened, c.factory ? 1 : 0);
+        // After the set-up the device still plugged in is read again at the next search.
+        EXPECT_EQ(WasCollected(Device, 'E'), !c.factory);
         EXPECT_FALSE(Device.FactoryModeActive);
         if (c.factory) {
             EXPECT_TRUE(factoryModeInside);
