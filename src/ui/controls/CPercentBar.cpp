@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QThread>
+#include <algorithm>
 #include <cmath>
 
 CPercentBar::CPercentBar(QWidget *parent) : QWidget(parent)
@@ -49,7 +50,9 @@ int CPercentBar::BarWidth() const
         return 0;
     const double fraction =
         (double(m_position.load()) - m_lower) / (double(m_upper) - double(m_lower));
-    return int(std::trunc(fraction * width()));
+    // Beyond the range the bar is empty or full as it is at its ends; a position far
+    // outside (a mission's negative target gives one) would not fit an int.
+    return int(std::trunc(std::clamp(fraction, 0.0, 1.0) * width()));
 }
 
 void CPercentBar::ApplyPosition()

@@ -7,6 +7,8 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace
 {
 
@@ -64,14 +66,25 @@ TEST_F(BarFixture, PercentageTextFollowsThePositionAndRange)
         int barWidth;
     };
     const Case cases[] = {
-        {0, 100, 25, "25%", 50},  {0, 100, 100, "100%", 200}, {0, 3, 1, "33%", 66},
-        {10, 20, 15, "50%", 100}, {-50, 50, 0, "50%", 100},   {0, 1000, 999, "99%", 199},
+        {0, 100, 25, "25%", 50},
+        {0, 100, 100, "100%", 200},
+        {0, 3, 1, "33%", 66},
+        {10, 20, 15, "50%", 100},
+        {-50, 50, 0, "50%", 100},
+        {0, 1000, 999, "99%", 199},
         {0, 100, 0, "0%", 0},
+        // Outside the range the bar is empty or full, however far out.
+        {0, 100, 150, "150%", 200},
+        {0, 100, -25, "-25%", 0},
+        {0, 100, INT_MIN, nullptr, 0},
+        {0, 100, INT_MAX, nullptr, 200},
     };
     for (const Case &c : cases) {
         bar.SetRange(c.lower, c.upper);
         bar.SetPos(c.position);
-        EXPECT_EQ(bar.DisplayText(), QString::fromLatin1(c.text)) << c.position;
+        if (c.text) {
+            EXPECT_EQ(bar.DisplayText(), QString::fromLatin1(c.text)) << c.position;
+        }
         EXPECT_EQ(bar.BarWidth(), c.barWidth) << c.position;
     }
 }
