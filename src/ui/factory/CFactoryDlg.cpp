@@ -9,6 +9,7 @@
 #include "device/FactoryScan.h"
 #include "device/FactorySetUp.h"
 #include "platform/Clock.h"
+#include "platform/Volumes.h"
 #include "state/DeviceState.h"
 #include "ui/CatalogueText.h"
 #include "ui/DialogId.h"
@@ -336,10 +337,16 @@ void CFactoryDlg::OnDeviceChange(const HotplugEvent &)
         return;
     Device.FactoryChangeBusy = true;
 
-    const char drive = FactoryScan(ProgramDeviceLink(), Paths.WorkFolder);
-    // Another disk than the one dealt with: the one before was pulled while this one
-    // stayed, so no notification ever found no disk. It is new and is set up.
-    if (drive && drive != m_drive)
+    DeviceLink &link = ProgramDeviceLink();
+    const char drive = FactoryScan(link, Paths.WorkFolder);
+    // A disk set up and pulled since frees its letter. Another disk than the one dealt
+    // with, found while others stayed plugged in, is new unless it was set up before
+    // and never pulled.
+    m_setUpDrives &= link.Drives->LogicalDrives();
+    const uint32_t letter = drive >= 'A' && drive <= 'Z' ? 1u << (drive - 'A') : 0;
+    if (letter)
+        m_handled = (m_setUpDrives & letter) != 0;
+    else if (drive && drive != m_drive)
         m_handled = false;
     if (!drive) {
         m_handled = false;
@@ -352,6 +359,7 @@ void CFactoryDlg::OnDeviceChange(const HotplugEvent &)
         PumpMessages();
         m_drive = drive;
         if (SetUp(drive)) {
+            m_setUpDrives |= letter;
             ++m_counter;
             m_counterLabel->setText(QString::number(m_counter));
             m_counterLabel->setAccessibleName(m_counterLabel->text());

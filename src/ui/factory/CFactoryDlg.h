@@ -5,6 +5,7 @@
 #include "ui/factory/StatusColourCycle.h"
 
 #include <array>
+#include <cstdint>
 
 class CColorBkLabel;
 class CSegmentLabel;
@@ -99,6 +100,9 @@ private:
     char m_statusDrive = 0; // the letter a "Constructing" status names
     bool m_handled = false;
     char m_drive = 0;
+    // The letters of the disks set up that are still plugged in: each is set up once
+    // until it is pulled, whatever other disks come and go meanwhile.
+    uint32_t m_setUpDrives = 0;
     int m_counter = 0;
     int m_stage = 0;
     int m_trackStep = 1;

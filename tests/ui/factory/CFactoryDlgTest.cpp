@@ -275,6 +275,18 @@ TEST_F(FactoryDialog, TwoDrivesAreSetUpLowestLetterFirst)
     EXPECT_EQ(dialog->RememberedDrive(), 'G');
     EXPECT_EQ(Read('G', "CLOCK.TXT"), FactoryClockText);
     EXPECT_EQ(CounterText(), QStringLiteral("2"));
+
+    // A third disk at F is new; once it goes, G, which stayed, is not set up again.
+    Plug('F');
+    dialog->OnDeviceChange();
+    EXPECT_EQ(dialog->RememberedDrive(), 'F');
+    EXPECT_EQ(CounterText(), QStringLiteral("3"));
+    fs::remove(Drive('G') / "CLOCK.TXT");
+    Pull('F');
+    dialog->OnDeviceChange();
+    EXPECT_TRUE(dialog->Handled());
+    EXPECT_FALSE(fs::exists(Drive('G') / "CLOCK.TXT"));
+    EXPECT_EQ(CounterText(), QStringLiteral("3"));
 }
 
 TEST_F(FactoryDialog, DriveHoldingTheWorkingFolderIsNeverTouched)
