@@ -54,8 +54,7 @@ FileResult ArchiveCsvText(const StepArchive &archive, CalendarDay first, Calenda
     int heldYear = 0, heldMonth = 0;
     for (CalendarDay day = first; day <= last; day = NextDay(day)) {
         if (day.Year != heldYear || day.Month != heldMonth) {
-            const FileResult loaded = archive.LoadMonth(day.Year, day.Month, month);
-            if (!loaded && loaded.Error != std::errc::no_such_file_or_directory)
+            if (FileResult loaded = archive.LoadMonth(day.Year, day.Month, month); !loaded)
                 return loaded;
             heldYear = day.Year;
             heldMonth = day.Month;

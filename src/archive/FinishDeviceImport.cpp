@@ -13,7 +13,7 @@
 namespace
 {
 
-// True when the device confirmed it; the end of the transfer makes the device forget
+// True when the device confirmed it: the end of the transfer makes the device forget
 // everything it holds.
 bool EndTransfer(ScsiTransport &transport, int handle)
 {
@@ -55,14 +55,18 @@ ImportResult FinishDeviceImport(ScsiTransport &transport, int handle, ImportCont
         WriteCounters(context.SettingsFile, context.Summary);
         return result;
     }
-    const TakenRecord taken = transaction.Taken();
-    if (taken.Contains(source)) {
-        // Taken over by a collection that was cut short before the end of the transfer.
-        CoreLog::Report(LogArea::Archive, "device data already in the archive; transfer ended");
+    // Ends the transfer; until the device confirms it, it still holds what was taken.
+    const auto endTransfer = [&] {
         if (EndTransfer(transport, handle))
             kept.Forget(source);
         else
             kept.Keep(source, transfer.Bytes);
+    };
+    const TakenRecord taken = transaction.Taken();
+    if (taken.Contains(source)) {
+        // Taken over by a collection that was cut short before the end of the transfer.
+        CoreLog::Report(LogArea::Archive, "device data already in the archive; transfer ended");
+        endTransfer();
         return result;
     }
 
@@ -116,10 +120,7 @@ ImportResult FinishDeviceImport(ScsiTransport &transport, int handle, ImportCont
         kept.Keep(source, transfer.Bytes);
         return result;
     }
-    if (EndTransfer(transport, handle))
-        kept.Forget(source);
-    else
-        kept.Keep(source, transfer.Bytes);
+    endTransfer();
     transaction.Finish();
     return result;
 }

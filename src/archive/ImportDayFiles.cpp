@@ -108,15 +108,16 @@ public:
             AdvanceCounters(after, file.Delta);
             anyNew = true;
         }
-        ArchiveTransaction::Outcome outcome;
+        // A month file that is there but cannot be read would lose its steps when
+        // written over: then nothing is committed.
+        FileResult read;
         if (anyNew) {
-            // A month file that is there but cannot be read would lose its steps when
-            // written over: then nothing is committed.
-            outcome.Failure = m_merge.Months(update.Months);
+            read = m_merge.Months(update.Months);
             update.Counters = CountersOf(after);
         }
-        if (outcome.Failure)
-            outcome = transaction.Commit(update);
+        const ArchiveTransaction::Outcome outcome =
+            read ? transaction.Commit(update)
+                 : ArchiveTransaction::Outcome{ArchiveTransaction::Stage::NotCommitted, read};
         if (outcome.Reached == ArchiveTransaction::Stage::NotCommitted) {
             Report("day files kept on the device, the archive was not written: " +
                    outcome.Failure.What);

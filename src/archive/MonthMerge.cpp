@@ -38,10 +38,7 @@ FileResult MonthMerge::Stored(int year, int month, MonthBuffer &stored) const
     stored.Clear();
     if (!m_archive)
         return FileResult::Done();
-    FileResult loaded = m_archive->LoadMonth(year, month, stored);
-    if (loaded.Error == std::errc::no_such_file_or_directory)
-        return FileResult::Done(); // a month without a file starts empty
-    return loaded;
+    return m_archive->LoadMonth(year, month, stored);
 }
 
 FileResult MonthMerge::Months(std::vector<ArchiveUpdate::Month> &months) const

@@ -25,10 +25,18 @@ std::filesystem::path StepArchive::MonthPath(int year, int month) const
 
 bool StepArchive::ReadMonth(int year, int month, MonthBuffer &buffer) const
 {
-    return static_cast<bool>(LoadMonth(year, month, buffer));
+    return static_cast<bool>(OpenMonth(year, month, buffer));
 }
 
 FileResult StepArchive::LoadMonth(int year, int month, MonthBuffer &buffer) const
+{
+    FileResult loaded = OpenMonth(year, month, buffer);
+    if (loaded.Error == std::errc::no_such_file_or_directory)
+        return FileResult::Done();
+    return loaded;
+}
+
+FileResult StepArchive::OpenMonth(int year, int month, MonthBuffer &buffer) const
 {
     buffer.Clear();
     const std::filesystem::path path = MonthPath(year, month);

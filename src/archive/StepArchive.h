@@ -30,8 +30,9 @@ public:
     // no bytes, a long one as far as the month goes; false when there was no readable
     // file (missing, no access, a folder).
     bool ReadMonth(int year, int month, MonthBuffer &buffer) const;
-    // Reads a month as ReadMonth does, and says why there was no readable file: the
-    // error no_such_file_or_directory when there is none, else why it cannot be read.
+    // Reads a month as ReadMonth does, for a change of the archive or an export: a month
+    // without a file is empty and no failure; one whose file is there but cannot be read
+    // fails and says why, so that its steps never pass for zeros.
     FileResult LoadMonth(int year, int month, MonthBuffer &buffer) const;
     // Writes a whole month, creating the folder; the file is replaced atomically and a
     // failure (reported to the log with its reason) leaves the old file intact.
@@ -51,5 +52,8 @@ public:
     std::filesystem::path MakeLocalCopy(const std::filesystem::path &dayFile) const;
 
 private:
+    // The month's file into the buffer; fails with no_such_file_or_directory without one.
+    FileResult OpenMonth(int year, int month, MonthBuffer &buffer) const;
+
     std::filesystem::path m_workFolder;
 };

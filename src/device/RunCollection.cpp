@@ -129,7 +129,7 @@ void RunCollection(DeviceLink &link)
         SetStatusLine(WithDriveLetter(u" Collecting data from Disk-%c:", drive));
         PumpMessages();
     }
-    if (collect && ourDisk()) {
+    if (collect && ourDisk()) { // again: the window ran
         ImportContext context{*link.Archive,  *link.SettingsFile, *link.Summary,
                               *link.Settings, ShowMessage,        [] { PumpMessages(); }};
         ImportResult result;

@@ -176,12 +176,13 @@ TEST_F(StepArchiveTest, LoadMonthTellsAMissingFileFromAnUnreadableOne)
     std::filesystem::create_directories(archive.MonthPath(2015, 7));
     struct Case {
         int monthNumber;
-        std::error_code error;
+        std::error_code error; // of LoadMonth: a missing file is none
+        bool read;             // what ReadMonth answers
     };
     const Case cases[] = {
-        {5, {}},
-        {6, std::make_error_code(std::errc::no_such_file_or_directory)},
-        {7, std::make_error_code(std::errc::is_a_directory)},
+        {5, {}, true},
+        {6, {}, false},
+        {7, std::make_error_code(std::errc::is_a_directory), false},
     };
     for (const Case &c : cases) {
         MonthBuffer loaded;
@@ -193,9 +194,10 @@ TEST_F(StepArchiveTest, LoadMonthTellsAMissingFileFromAnUnreadableOne)
                 "read " + archive.MonthPath(2015, c.monthNumber).string() + ": "))
                 << result.What;
         }
-        EXPECT_EQ(archive.ReadMonth(2015, c.monthNumber, loaded), !c.error);
-        EXPECT_EQ(loaded.Cell(1, 0), c.error ? 0 : 9);
+        EXPECT_EQ(loaded.Cell(1, 0), c.read ? 9 : 0);
         EXPECT_EQ(loaded.Cell(2, 0), 0);
+        EXPECT_EQ(archive.ReadMonth(2015, c.monthNumber, loaded), c.read);
+        EXPECT_EQ(loaded.Cell(1, 0), c.read ? 9 : 0);
     }
 }
 

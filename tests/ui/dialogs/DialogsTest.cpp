@@ -142,29 +142,39 @@ double CellLeft(QTextDocument &document, QTextTable *table, int row, int column)
     return document.documentLayout()->blockBoundingRect(block).left();
 }
 
+// The text label of the message box a message was shown in.
+struct ShownLabel {
+    Qt::TextFormat Format = Qt::AutoText;
+    QString Text;
+    QFont Font;
+};
+
+ShownLabel ShowMessage(const std::u16string &text, int style)
+{
+    ShownLabel shown;
+    WhenShown([&](QDialog *dialog) {
+        auto *label = dialog->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        shown = {label->textFormat(), label->text(), label->font()};
+        dialog->accept();
+    });
+    DialogService::Message(text, u"Stridon", style);
+    return shown;
+}
+
 TEST_F(RealDialogs, MessageBoxLinesUpTabbedPartsAndShowsOtherTextAsItStands)
 {
     // The clock report's shape: a label longer than a tab stop, a trailing tab, blank
     // lines, Windows line ends and a padded value.
-    const std::u16string tabbed = u"Driver E:\r\nModel:\tQ7E\n\nLast Update:\t2026-11-23 "
-                                  u"09:30:00\t\n\nCurrent Time:\t<now> & then\n"
-                                  u"Watch Time:\t2026-12-13 15:42:46\n\nDifference:\t   37 sec";
-    QString format, html;
-    QFont font;
-    WhenShown([&](QDialog *dialog) {
-        auto *label = dialog->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
-        ASSERT_NE(label, nullptr);
-        format =
-            label->textFormat() == Qt::RichText ? QStringLiteral("rich") : QStringLiteral("plain");
-        html = label->text();
-        font = label->font();
-        dialog->accept();
-    });
-    DialogService::Message(tabbed, u"Stridon", MessageOkOnly | MessageIconInformation);
-    ASSERT_EQ(format, QStringLiteral("rich"));
+    const ShownLabel shown =
+        ShowMessage(u"Driver E:\r\nModel:\tQ7E\n\nLast Update:\t2026-11-23 09:30:00\t\n\n"
+                    u"Current Time:\t<now> & then\nWatch Time:\t2026-12-13 15:42:46\n\n"
+                    u"Difference:\t   37 sec",
+                    MessageOkOnly | MessageIconInformation);
+    ASSERT_EQ(shown.Format, Qt::RichText);
     QTextDocument document;
-    document.setDefaultFont(font);
-    document.setHtml(html);
+    document.setDefaultFont(shown.Font);
+    document.setHtml(shown.Text);
     const QList<QTextFrame *> frames = document.rootFrame()->childFrames();
     ASSERT_EQ(frames.size(), 1);
     auto *table = qobject_cast<QTextTable *>(frames.first());
@@ -186,21 +196,14 @@ TEST_F(RealDialogs, MessageBoxLinesUpTabbedPartsAndShowsOtherTextAsItStands)
     const double values = CellLeft(document, table, 1, 1);
     for (int row : {3, 5, 6, 8})
         EXPECT_DOUBLE_EQ(CellLeft(document, table, row, 1), values) << row;
-    EXPECT_GT(values, CellLeft(document, table, 5, 0) +
-                          QFontMetricsF(font).horizontalAdvance(QStringLiteral("Current Time:")));
+    EXPECT_GT(values,
+              CellLeft(document, table, 5, 0) +
+                  QFontMetricsF(shown.Font).horizontalAdvance(QStringLiteral("Current Time:")));
 
     // Without a tab the text is plain, even where it looks like markup.
-    WhenShown([&](QDialog *dialog) {
-        auto *label = dialog->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
-        ASSERT_NE(label, nullptr);
-        format =
-            label->textFormat() == Qt::PlainText ? QStringLiteral("plain") : QStringLiteral("rich");
-        html = label->text();
-        dialog->accept();
-    });
-    DialogService::Message(u"< No Disk > <b>E:</b>", u"Stridon", MessageOkOnly);
-    EXPECT_EQ(format, QStringLiteral("plain"));
-    EXPECT_EQ(html, QStringLiteral("< No Disk > <b>E:</b>"));
+    const ShownLabel plain = ShowMessage(u"< No Disk > <b>E:</b>", MessageOkOnly);
+    EXPECT_EQ(plain.Format, Qt::PlainText);
+    EXPECT_EQ(plain.Text, QStringLiteral("< No Disk > <b>E:</b>"));
 }
 
 TEST_F(RealDialogs, ProgramChooserOffersAndTakesOnlyFoldersAndPrograms)
