@@ -62,6 +62,19 @@ constexpr std::array<const char16_t *, Languages> NewerVersionToReinstall = {
     u"usted no puede modificar sus archivos: instale la nueva versión del mismo modo que este.",
 };
 
+constexpr std::array<const char16_t *, Languages> ToolPathTooLong = {
+    u"The path of this program is longer than %1 bytes, more than the settings can keep. "
+    u"Please choose a program whose path is shorter.",
+    u"此程式的路徑超過 %1 個位元組，設定無法保存。請選擇路徑較短的程式。",
+    u"此程序的路径超过 %1 个字节，设置无法保存。请选择路径较短的程序。",
+    u"Der Pfad dieses Programms ist länger als %1 Byte und kann in den Einstellungen nicht "
+    u"gespeichert werden. Bitte wählen Sie ein Programm mit kürzerem Pfad.",
+    u"Le chemin de ce programme dépasse %1 octets, plus que les réglages ne peuvent garder. "
+    u"Veuillez choisir un programme dont le chemin est plus court.",
+    u"La ruta de este programa supera los %1 bytes, más de lo que la configuración puede "
+    u"guardar. Elija un programa con una ruta más corta.",
+};
+
 constexpr std::array<const char16_t *, Languages> ExportReportCsv = {
     u"Export this report as CSV...",  u"將此報表匯出為 CSV...",
     u"将此报表导出为 CSV...",         u"Diesen Bericht als CSV exportieren...",
@@ -161,6 +174,8 @@ std::u16string GetAddedText(int language, AddedText text)
         return NewerVersionFromPackageManager[index];
     case AddedText::NewerVersionToReinstall:
         return NewerVersionToReinstall[index];
+    case AddedText::ToolPathTooLong:
+        return ToolPathTooLong[index];
     case AddedText::ExportReportCsv:
         return ExportReportCsv[index];
     case AddedText::ExportDaysCsv:
