@@ -218,6 +218,82 @@ TEST_F(ProgramCommandLineTest, RefusesMistakesWithTheReason)
     EXPECT_FALSE(std::filesystem::exists(here / "out.csv"));
 }
 
+TEST_F(ProgramCommandLineTest, AnExportNeverTakesThePlaceOfTheProgramsOwnFiles)
+{
+    const auto work = dir / "archive";
+    const std::string month = TempDir::Read(work / "Data/Pasu202601.BIN");
+    ASSERT_FALSE(month.empty());
+    dir.Write("archive/Stridon2.INI", "[Advance]\r\nAutoUpgrade=0\r\n");
+    dir.Write("archive/Stridon2/PASU0102.BIN-001", "a copy of a day file");
+    std::filesystem::create_directories(here / "link");
+    std::filesystem::create_directory_symlink(work / "Data", here / "link/data");
+    struct Case {
+        QStringList options; // where the program is started: `here`
+        std::string file;
+        std::filesystem::path kept;
+    };
+    const QString named = QString::fromStdString(work.string());
+    const std::vector<Case> cases = {
+        {{"--work-folder", named},
+         (work / "Data/Pasu202601.BIN").string(),
+         work / "Data/Pasu202601.BIN"},
+        {{"--work-folder", "../archive"},
+         "../archive/Data/Pasu202601.BIN",
+         work / "Data/Pasu202601.BIN"},
+        {{"--work-folder", named}, "link/data/Pasu202601.BIN", work / "Data/Pasu202601.BIN"},
+        {{"--work-folder", named}, "../archive/Data/../Stridon2.INI", work / "Stridon2.INI"},
+        {{"--work-folder", named},
+         (work / "Stridon2/PASU0102.BIN-001").string(),
+         work / "Stridon2/PASU0102.BIN-001"},
+        {{"--work-folder", named}, (work / "Data/new.csv").string(), work / "Data/new.csv"},
+    };
+    for (const Case &c : cases) {
+        const std::string before = TempDir::Read(c.kept);
+        const Outcome run =
+            Start(c.options + QStringList{"--export-csv", "2026-01-01", "2026-01-03",
+                                          QString::fromStdString(c.file)},
+                  here);
+        EXPECT_EQ(run.ExitCode, 1) << c.file;
+        EXPECT_NE(run.Errors.find("lies among the program's own files"), std::string::npos)
+            << c.file << ": " << run.Errors;
+        EXPECT_TRUE(TempDir::Read(c.kept) == before) << c.file << " was written over";
+    }
+    EXPECT_FALSE(std::filesystem::exists(work / "Data/new.csv"));
+
+    // Beside them, in the working folder itself, an export is welcome.
+    const Outcome beside =
+        Start({"--work-folder", named, "--export-csv", "2026-01-01", "2026-01-03",
+               QString::fromStdString((work / "Stridon2-days.csv").string())},
+              here);
+    EXPECT_EQ(beside.ExitCode, 0) << beside.Errors;
+    EXPECT_TRUE(TempDir::Read(work / "Stridon2-days.csv").starts_with("Date,"));
+}
+
+TEST_F(ProgramCommandLineTest, AnExportNamesTheFileItCannotWrite)
+{
+    struct Case {
+        QString file;
+        const char *says;
+    };
+    const std::vector<Case> cases = {
+        {"", "FILE \"\" names no file"},
+        {"out/", "FILE \"out/\" names no file"},
+        {".", "FILE \".\" is a folder"},
+        {"folder", "FILE \"folder\" is a folder"},
+    };
+    std::filesystem::create_directories(here / "folder");
+    std::filesystem::create_directories(here / "out");
+    for (const Case &c : cases) {
+        const Outcome run =
+            Start({"--work-folder", QString::fromStdString((dir / "archive").string()),
+                   "--export-csv", "2026-01-01", "2026-01-03", c.file},
+                  here);
+        EXPECT_EQ(run.ExitCode, 1) << c.file.toStdString();
+        EXPECT_NE(run.Errors.find(c.says), std::string::npos)
+            << c.file.toStdString() << ": " << run.Errors;
+    }
+}
+
 TEST_F(ProgramCommandLineTest, WorkingFolderOptionsOfTheWindowedProgram)
 {
     // From the menu: the user's data folder, created; nothing lands in the start folder.
