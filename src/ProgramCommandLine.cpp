@@ -54,8 +54,10 @@ ProgramOptions ProgramCommandLine::Process(const QCoreApplication &app)
         options.Error = "--user-data and --work-folder each name the working folder; give one";
         return options;
     }
-    if (m_parser.isSet(m_userData))
+    if (m_parser.isSet(m_userData)) {
         options.WorkFolder = UserDataFolder();
+        options.UserData = true;
+    }
     if (m_parser.isSet(m_workFolder)) {
         const QString folder = m_parser.value(m_workFolder);
         if (folder.isEmpty()) {

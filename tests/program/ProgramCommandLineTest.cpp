@@ -300,6 +300,10 @@ TEST_F(ProgramCommandLineTest, WorkingFolderOptionsOfTheWindowedProgram)
     const Outcome menu = Start({"--user-data"}, here, true);
     EXPECT_EQ(menu.ExitCode, 0) << menu.Errors;
     EXPECT_TRUE(std::filesystem::is_directory(dir / "xdg/stridon2"));
+    // Made for the user alone: it holds the wearer's profile and steps.
+    for (const char *made : {"xdg", "xdg/stridon2"})
+        EXPECT_EQ(std::filesystem::status(dir / made).permissions(), std::filesystem::perms(0700))
+            << made;
     EXPECT_TRUE(std::filesystem::is_empty(here));
 
     const Outcome named = Start({"--work-folder", "named/deeper"}, here, true);
