@@ -16,6 +16,11 @@ bool RunsWithoutDisplay(int argc, char **argv)
              {"-h", "--help", "-?", "--help-all", "-v", "--version", "--export-csv"})
             if (argument == option)
                 return true;
+        // A value given to one of them ("--export-csv=...") is refused by the parser,
+        // which must then be reached without a display as well.
+        for (std::string_view option : {"--help=", "--help-all=", "--version=", "--export-csv="})
+            if (argument.starts_with(option))
+                return true;
     }
     return false;
 }

@@ -208,6 +208,10 @@ TEST_F(ProgramCommandLineTest, RefusesMistakesWithTheReason)
         {{"--export-csv", "--per-mniute", "2026-03-01", "2026-03-01", "out.csv"},
          "Unknown option 'per-mniute'"},
         {{"--export-csv", "2026-03-01", "2026-03-01", "out.csv", "stray"}, "needs FROM TO FILE"},
+        // Mistakes that are plainly about an export are answered without a display too.
+        {{"--export-csv=2026-03-01", "2026-03-01", "out.csv"},
+         "Unexpected value after '--export-csv'"},
+        {{"--help=all"}, "Unexpected value after '--help'"},
     };
     for (const Case &c : cases) {
         const Outcome run = Start(c.arguments, here);
