@@ -65,6 +65,9 @@ int RunCommandLineExport(const ProgramOptions &options, std::FILE *errors)
         return fail("the working folder " + folder.string() + " does not exist");
     const std::string fileText = options.ExportArguments[2].toStdString();
     const std::filesystem::path file = std::filesystem::absolute(fileText, ec);
+    if (ec && !fileText.empty())
+        return fail("the current folder cannot be found, so FILE \"" + fileText +
+                    "\" cannot be placed: " + ec.message());
     if (ec || !file.has_filename())
         return fail("FILE \"" + fileText + "\" names no file");
     if (std::filesystem::is_directory(file, ec))

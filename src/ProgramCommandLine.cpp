@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 
 #include <string_view>
+#include <system_error>
 
 bool RunsWithoutDisplay(int argc, char **argv)
 {
@@ -69,7 +70,13 @@ ProgramOptions ProgramCommandLine::Process(const QCoreApplication &app)
             options.Error = "--work-folder needs a folder";
             return options;
         }
-        options.WorkFolder = std::filesystem::absolute(folder.toStdString());
+        std::error_code ec;
+        options.WorkFolder = std::filesystem::absolute(folder.toStdString(), ec);
+        if (ec) {
+            options.Error = "the current folder cannot be found, so --work-folder " +
+                            folder.toStdString() + " cannot be placed: " + ec.message();
+            return options;
+        }
     }
     options.ExportCsv = m_parser.isSet(m_exportCsv);
     options.PerMinute = m_parser.isSet(m_perMinute);

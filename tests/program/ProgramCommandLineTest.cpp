@@ -54,7 +54,15 @@ protected:
                                entry.section(QLatin1Char('='), 1));
         program.setProcessEnvironment(environment);
         program.setWorkingDirectory(QString::fromStdString(folder.string()));
-        program.start(QStringLiteral(STRIDON_PROGRAM), arguments);
+        if (startInRemovedFolder) {
+            // The shell removes its current folder, then becomes the program.
+            program.start(QStringLiteral("/bin/sh"),
+                          QStringList{"-c", "rmdir \"$PWD\" && exec \"$0\" \"$@\"",
+                                      QStringLiteral(STRIDON_PROGRAM)} +
+                              arguments);
+        } else {
+            program.start(QStringLiteral(STRIDON_PROGRAM), arguments);
+        }
         Outcome run;
         if (!program.waitForFinished(120000)) {
             program.kill();
@@ -67,6 +75,9 @@ protected:
         run.Errors = program.readAllStandardError().toStdString();
         return run;
     }
+
+    // The next Start begins in its folder and removes it before the program runs.
+    bool startInRemovedFolder = false;
 
     void SetUp() override
     {
@@ -296,6 +307,45 @@ TEST_F(ProgramCommandLineTest, AnExportNamesTheFileItCannotWrite)
         EXPECT_NE(run.Errors.find(c.says), std::string::npos)
             << c.file.toStdString() << ": " << run.Errors;
     }
+}
+
+TEST_F(ProgramCommandLineTest, AStartInARemovedFolderSaysWhyItEnds)
+{
+    // Relative names cannot be placed without a current folder; absolute ones can.
+    struct Case {
+        QStringList arguments;
+        bool offscreen;
+        int exitCode;
+        const char *says;
+    };
+    const QString archive = QString::fromStdString((dir / "archive").string());
+    const QString absoluteFile = QString::fromStdString((dir / "days.csv").string());
+    const std::vector<Case> cases = {
+        {{"--work-folder", "relative"}, true, 1, "the current folder cannot be found"},
+        {{"--work-folder", "relative", "--export-csv", "2026-01-01", "2026-01-02", absoluteFile},
+         false,
+         1,
+         "the current folder cannot be found"},
+        {{"--work-folder", archive, "--export-csv", "2026-01-01", "2026-01-02", "days.csv"},
+         false,
+         1,
+         "the current folder cannot be found"},
+        {{"--work-folder", archive, "--export-csv", "2026-01-01", "2026-01-02", absoluteFile},
+         false,
+         0,
+         ""},
+    };
+    startInRemovedFolder = true;
+    for (const Case &c : cases) {
+        const auto gone = dir / "gone";
+        std::filesystem::create_directories(gone);
+        const Outcome run = Start(c.arguments, gone, c.offscreen);
+        EXPECT_EQ(run.ExitCode, c.exitCode)
+            << c.arguments.join(' ').toStdString() << ": " << run.Errors;
+        EXPECT_NE(run.Errors.find(c.says), std::string::npos)
+            << c.arguments.join(' ').toStdString() << ": " << run.Errors;
+    }
+    EXPECT_TRUE(TempDir::Read(dir / "days.csv").starts_with("Date,"));
 }
 
 TEST_F(ProgramCommandLineTest, WorkingFolderOptionsOfTheWindowedProgram)
