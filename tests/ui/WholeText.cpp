@@ -3,6 +3,7 @@
 #include "ui/controls/CColorLabel.h"
 #include "ui/controls/CPercentBar.h"
 #include "ui/controls/CTransparentButton.h"
+#include "ui/report/CCurveChart.h"
 
 #include <QCheckBox>
 #include <QFontInfo>
@@ -197,6 +198,33 @@ void CheckPercentBar(const CPercentBar &bar, Findings &findings)
     findings.Fit(bar, text, "height", used.height(), bar.height());
 }
 
+// The chart draws its labels itself: each must lie whole inside the chart and clear of
+// the others.
+void CheckChart(const CCurveChart &chart, Findings &findings)
+{
+    const QRect client(QPoint(0, 0), chart.ClientSize());
+    const std::vector<CCurveChart::DrawnText> texts = chart.DrawnTexts();
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const CCurveChart::DrawnText &text = texts[i];
+        if (text.text.isEmpty())
+            continue;
+        if (!client.contains(text.rect))
+            findings.Add(chart, text.text,
+                         QStringLiteral("drawn at %1,%2 %3x%4, outside the chart's %5x%6")
+                             .arg(text.rect.x())
+                             .arg(text.rect.y())
+                             .arg(text.rect.width())
+                             .arg(text.rect.height())
+                             .arg(client.width())
+                             .arg(client.height()));
+        for (std::size_t j = i + 1; j < texts.size(); ++j) {
+            if (!texts[j].text.isEmpty() && text.rect.intersects(texts[j].rect))
+                findings.Add(chart, text.text,
+                             QStringLiteral("overlaps \"%1\"").arg(texts[j].text));
+        }
+    }
+}
+
 } // namespace
 
 std::vector<std::string> CutTexts(const QWidget &window)
@@ -230,6 +258,8 @@ std::vector<std::string> CutTexts(const QWidget &window)
             CheckHeadings(*header, findings);
         else if (const auto *bar = qobject_cast<const CPercentBar *>(control))
             CheckPercentBar(*bar, findings);
+        else if (const auto *chart = qobject_cast<const CCurveChart *>(control))
+            CheckChart(*chart, findings);
     }
     return out;
 }

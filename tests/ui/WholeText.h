@@ -9,8 +9,9 @@ class QWidget;
 
 // Every text a person reads in a window, measured in the font it is drawn with against
 // the room its control gives it: labels, push buttons, radio buttons, check boxes,
-// group box titles, tabs, list headings and progress bar texts. Only what is shown
-// counts: controls hidden below `window` are passed over.
+// group box titles, tabs, list headings, progress bar texts and the texts a chart draws
+// (which must also keep clear of each other). Only what is shown counts: controls hidden
+// below `window` are passed over.
 //
 // A text must fit the width its control draws it in, and the height of the control.
 // Each text that does not fit whole is one line naming the control (its dialog id), the

@@ -37,6 +37,7 @@
 #include <QTableView>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -250,6 +251,22 @@ TEST_P(WholeTextInEveryLanguage, InTheQuestionAndNoticeDialogs)
         EXPECT_EQ(Lines(CutTexts(dialog)), "") << "mission " << mission;
         Save(dialog, QStringLiteral("notice-%1-%2").arg(language).arg(mission == 0 ? 'A' : 'B'));
         dialog.hide();
+    }
+}
+
+TEST_P(WholeTextInEveryLanguage, OnTheReportPageOfADayWithoutSteps)
+{
+    // A date with nothing in the archive keeps the left axis at 0 to 100, which leaves
+    // the least room right of the chart; each report names its own X units there.
+    std::filesystem::remove_all(folder.Path() / "Data");
+    for (int mode : {0, 1, 2}) {
+        ProfileFile(Paths.SettingsPath).WriteInt("Current", "ReportMode", mode);
+        CMainDlg window;
+        window.show();
+        TabHost(window).SelectPage(0);
+        QApplication::processEvents();
+        EXPECT_EQ(Lines(CutTexts(window)), "") << "report mode " << mode;
+        Save(window, QStringLiteral("report-empty-%1-mode%2").arg(GetParam()).arg(mode));
     }
 }
 

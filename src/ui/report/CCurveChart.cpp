@@ -35,11 +35,14 @@ int LimitDigits(double limit)
 enum class HAlign { Left, Centre, Right };
 enum class VAlign { Top, Baseline };
 
-// Text drawn opaque on the background colour, anchored as the label positions say.
-void DrawLabel(QPainter &painter, int x, int y, const QString &text, HAlign h, VAlign v,
-               const QColor &color, const QColor &background)
+// The X units text begins this far right of the plot frame and ends at least this far
+// from the chart's edge.
+constexpr int XUnitsGap = 10;
+constexpr int XUnitsMargin = 2;
+
+// Where a text anchored at (x, y) is drawn.
+QRect LabelRect(const QFontMetrics &metrics, int x, int y, const QString &text, HAlign h, VAlign v)
 {
-    const QFontMetrics metrics = painter.fontMetrics();
     const int width = metrics.horizontalAdvance(text);
     int left = x;
     if (h == HAlign::Centre)
@@ -47,27 +50,47 @@ void DrawLabel(QPainter &painter, int x, int y, const QString &text, HAlign h, V
     else if (h == HAlign::Right)
         left = x - width;
     const int top = v == VAlign::Top ? y : y - metrics.ascent();
-    painter.fillRect(QRect(left, top, width, metrics.height()), background);
-    painter.setPen(color);
-    painter.drawText(left, top + metrics.ascent(), text);
+    return QRect(left, top, width, metrics.height());
 }
 
-// Text rotated to read upwards, centred on its baseline at (x, y).
-void DrawUpwardLabel(QPainter &painter, int x, int y, const QString &text, const QColor &color,
+// Where a text rotated to read upwards, centred on its baseline at (x, y), is drawn.
+QRect UpwardLabelRect(const QFontMetrics &metrics, int x, int y, const QString &text)
+{
+    const int width = metrics.horizontalAdvance(text);
+    return QRect(x - metrics.ascent(), y - width / 2, metrics.height(), width);
+}
+
+// Text drawn opaque on the background colour over the rectangle LabelRect gave it.
+void DrawLabel(QPainter &painter, const QRect &rect, const QString &text, const QColor &color,
+               const QColor &background)
+{
+    painter.fillRect(rect, background);
+    painter.setPen(color);
+    painter.drawText(rect.left(), rect.top() + painter.fontMetrics().ascent(), text);
+}
+
+// Text reading upwards over the rectangle UpwardLabelRect gave it.
+void DrawUpwardLabel(QPainter &painter, const QRect &rect, const QString &text, const QColor &color,
                      const QColor &background)
 {
     const QFontMetrics metrics = painter.fontMetrics();
-    const int width = metrics.horizontalAdvance(text);
     painter.save();
-    painter.translate(x, y);
+    painter.translate(rect.left() + metrics.ascent(), rect.top() + rect.height() / 2);
     painter.rotate(-90.0);
-    painter.fillRect(QRect(-width / 2, -metrics.ascent(), width, metrics.height()), background);
+    painter.fillRect(QRect(-rect.height() / 2, -metrics.ascent(), rect.height(), rect.width()),
+                     background);
     painter.setPen(color);
-    painter.drawText(-width / 2, 0, text);
+    painter.drawText(-rect.height() / 2, 0, text);
     painter.restore();
 }
 
 } // namespace
+
+struct CCurveChart::Placement {
+    DrawnText Drawn;
+    QColor Color;
+    bool Upward;
+};
 
 CCurveChart::CCurveChart(QWidget *parent) : QFrame(parent)
 {
@@ -240,8 +263,14 @@ void CCurveChart::RedrawGrid()
     const int digits = std::max(LimitDigits(m_leftLower), LimitDigits(m_leftUpper));
     const int k = digits + m_decimals + 4;
     m_plotLeft = 6 * k;
-    m_plotRight = m_clientWidth - 8 * k;
+    // The right room also takes the X units text whole, as longer words of some
+    // languages need.
+    const int unitsRoom =
+        XUnitsGap + QFontMetrics(m_font).horizontalAdvance(m_xUnits) + XUnitsMargin;
+    m_plotRight = m_clientWidth - std::max(8 * k, unitsRoom);
     m_plotWidth = m_plotRight - m_plotLeft;
+    // The curve spans the plot as it is now, whichever setter changed its width.
+    UpdateXScale();
     // The grid picture itself is painted once before it is next shown, however many
     // settings change before that.
     m_gridDirty = true;
@@ -285,26 +314,50 @@ void CCurveChart::PaintGrid() const
         }
 
         painter.setFont(m_font);
-        DrawLabel(painter, m_plotLeft - 4, m_plotTop, QString::number(m_leftUpper, 'f', m_decimals),
-                  HAlign::Right, VAlign::Top, m_gridColor, m_background);
-        DrawLabel(painter, m_plotLeft - 4, m_plotBottom,
-                  QString::number(m_leftLower, 'f', m_decimals), HAlign::Right, VAlign::Baseline,
-                  m_gridColor, m_background);
-        for (const XLabel &label :
-             XLabelPositions(m_xLower, m_xUpper, m_xLabelMode, m_plotLeft, m_plotRight))
-            DrawLabel(painter, label.x, m_plotBottom + 4, label.text, HAlign::Centre, VAlign::Top,
-                      m_gridColor, m_background);
-        DrawLabel(painter, m_plotRight + 10, m_plotBottom + 4, m_xUnits, HAlign::Left, VAlign::Top,
-                  m_gridColor, m_background);
-        DrawLabel(painter, m_plotRight + 4, m_plotTop, QString::number(m_rightUpper, 'f', 1),
-                  HAlign::Left, VAlign::Top, m_rightLabelColor, m_background);
-        DrawLabel(painter, m_plotRight + 4, m_plotBottom, QString::number(m_rightLower, 'f', 1),
-                  HAlign::Left, VAlign::Baseline, m_rightLabelColor, m_background);
-        const int middle = (m_plotBottom + m_plotTop) / 2;
-        DrawUpwardLabel(painter, m_plotLeft / 2, middle, m_leftUnits, m_gridColor, m_background);
-        DrawUpwardLabel(painter, (m_plotRight + m_clientWidth) / 2, middle, m_rightUnits,
-                        m_lineColor, m_background);
+        for (const Placement &p : Placements()) {
+            if (p.Upward)
+                DrawUpwardLabel(painter, p.Drawn.rect, p.Drawn.text, p.Color, m_background);
+            else
+                DrawLabel(painter, p.Drawn.rect, p.Drawn.text, p.Color, m_background);
+        }
     }
+}
+
+std::vector<CCurveChart::Placement> CCurveChart::Placements() const
+{
+    const QFontMetrics metrics(m_font);
+    std::vector<Placement> texts;
+    auto put = [&](int x, int y, const QString &text, HAlign h, VAlign v, const QColor &color) {
+        texts.push_back({{text, LabelRect(metrics, x, y, text, h, v)}, color, false});
+    };
+    auto putUpward = [&](int x, int y, const QString &text, const QColor &color) {
+        texts.push_back({{text, UpwardLabelRect(metrics, x, y, text)}, color, true});
+    };
+    put(m_plotLeft - 4, m_plotTop, QString::number(m_leftUpper, 'f', m_decimals), HAlign::Right,
+        VAlign::Top, m_gridColor);
+    put(m_plotLeft - 4, m_plotBottom, QString::number(m_leftLower, 'f', m_decimals), HAlign::Right,
+        VAlign::Baseline, m_gridColor);
+    for (const XLabel &label :
+         XLabelPositions(m_xLower, m_xUpper, m_xLabelMode, m_plotLeft, m_plotRight))
+        put(label.x, m_plotBottom + 4, label.text, HAlign::Centre, VAlign::Top, m_gridColor);
+    put(m_plotRight + XUnitsGap, m_plotBottom + 4, m_xUnits, HAlign::Left, VAlign::Top,
+        m_gridColor);
+    put(m_plotRight + 4, m_plotTop, QString::number(m_rightUpper, 'f', 1), HAlign::Left,
+        VAlign::Top, m_rightLabelColor);
+    put(m_plotRight + 4, m_plotBottom, QString::number(m_rightLower, 'f', 1), HAlign::Left,
+        VAlign::Baseline, m_rightLabelColor);
+    const int middle = (m_plotBottom + m_plotTop) / 2;
+    putUpward(m_plotLeft / 2, middle, m_leftUnits, m_gridColor);
+    putUpward((m_plotRight + m_clientWidth) / 2, middle, m_rightUnits, m_lineColor);
+    return texts;
+}
+
+std::vector<CCurveChart::DrawnText> CCurveChart::DrawnTexts() const
+{
+    std::vector<DrawnText> texts;
+    for (const Placement &p : Placements())
+        texts.push_back(p.Drawn);
+    return texts;
 }
 
 int CCurveChart::XPixel(double x) const

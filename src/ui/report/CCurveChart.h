@@ -58,6 +58,12 @@ public:
     QImage Composed() const;
     int XPixel(double x) const;
     int YPixel(double y) const;
+    // Every text the grid shows and where it is drawn, in client pixels.
+    struct DrawnText {
+        QString text;
+        QRect rect;
+    };
+    std::vector<DrawnText> DrawnTexts() const;
 
 signals:
     void LayersRemade();
@@ -67,6 +73,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    struct Placement;
+    // The texts of the grid, placed as PaintGrid draws them.
+    std::vector<Placement> Placements() const;
     void Layout();
     void MakeLayers();
     void RedrawGrid();

@@ -56,6 +56,8 @@ struct ChartFixture : ::testing::Test {
 
 TEST_F(ChartFixture, LabelRoomFollowsTheDigitsOfTheLeftLimits)
 {
+    // An X units text that fits the room the digits leave.
+    chart->SetXUnits("Hours");
     const int width = chart->ClientSize().width();
     const int height = chart->ClientSize().height();
     struct Case {
@@ -70,6 +72,28 @@ TEST_F(ChartFixture, LabelRoomFollowsTheDigitsOfTheLeftLimits)
         EXPECT_EQ(plot.right(), width - 8 * c.k) << c.upper;
         EXPECT_EQ(plot.top(), 10);
         EXPECT_EQ(plot.bottom(), height - 25);
+    }
+}
+
+TEST_F(ChartFixture, ALongXUnitsTextWidensTheRoomRightOfThePlot)
+{
+    const QRect client(QPoint(0, 0), chart->ClientSize());
+    for (const char *units : {"Hours", "Stunden", "Semaine", "Wochentage und Stunden"}) {
+        Feed(100, 0, 24, 0);
+        chart->SetXUnits(units);
+        const QRect plot = chart->PlotRect();
+        EXPECT_LE(plot.right(), client.width() - 48) << units;
+        const auto texts = chart->DrawnTexts();
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            EXPECT_TRUE(client.contains(texts[i].rect))
+                << units << ": " << texts[i].text.toStdString() << " is cut";
+            for (std::size_t j = i + 1; j < texts.size(); ++j)
+                EXPECT_FALSE(texts[i].rect.intersects(texts[j].rect))
+                    << units << ": " << texts[i].text.toStdString() << " overlaps "
+                    << texts[j].text.toStdString();
+        }
+        // The curve follows the narrower plot: the end of the range is its right edge.
+        EXPECT_EQ(chart->XPixel(24), plot.right()) << units;
     }
 }
 
