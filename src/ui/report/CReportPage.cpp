@@ -326,6 +326,9 @@ void CReportPage::DeleteSelected()
     const int row = m_list->GetFirstSelectedItem();
     if (row < 0)
         return;
+    // Taken before asking: while the question is open a collection may rebuild the list,
+    // and the row at this position may then be another day or period.
+    const std::u16string text = m_list->GetItemText(row, 1).toStdU16String();
     if (Settings.AutoConfirm == 0) {
         const QString question =
             QStringLiteral("Item-%1, %2").arg(row + 1).arg(CatalogueText(Msg::ConfirmDelete));
@@ -335,7 +338,6 @@ void CReportPage::DeleteSelected()
         if (answer != Answer::Yes)
             return;
     }
-    const std::u16string text = m_list->GetItemText(row, 1).toStdU16String();
     if (const auto range = ParseReportRange(mode, text))
         DeleteReportRange(StepArchive(Paths.WorkFolder), *range);
     Refresh();
