@@ -287,7 +287,8 @@ void CReportPage::DescribeChart()
     const ReportMeasures &totals = m_builder.Totals();
     const QString unit = CatalogueText(Settings.UnitMode == 0 ? Msg::KmUnit : Msg::MileUnit);
     QAbstractButton *mode = m_modes->checkedButton();
-    const QString report = mode ? mode->text() : CatalogueText(Msg::MonthReport);
+    // A stored mode outside the group checks no button and builds a day report.
+    const QString report = mode ? mode->text() : CatalogueText(Msg::DayReport);
     m_chart->setAccessibleName(report);
     m_list->setAccessibleName(report);
     const auto label = [](int entry) { return LabelText(CatalogueText(entry), Settings.Language); };

@@ -207,6 +207,10 @@ TEST_F(PageFixture, AModeOutsideTheGroupBuildsADayReportWithNoRadioChecked)
     EXPECT_EQ(Column(1), (std::vector<QString>{"2015/05/03 10:00 ~ 10:01"}));
     page->DataChanged();
     EXPECT_EQ(Column(1), (std::vector<QString>{"2015/05/03 10:00 ~ 10:01"}));
+    // A screen reader names the report shown.
+    const std::string day = QString::fromStdU16String(GetMessageText(0, 4)).toStdString();
+    EXPECT_EQ(Chart().accessibleName().toStdString(), day);
+    EXPECT_EQ(List().accessibleName().toStdString(), day);
 }
 
 TEST_F(PageFixture, RadioClicksStoreTheModeAndTheCacheSparesOnlyTheMonthReport)
