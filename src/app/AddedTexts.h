@@ -13,6 +13,9 @@ enum class AddedText {
     MonthFilesNotDeleted,
     // Notice of the online update of a program that the package manager installed.
     NewerVersionFromPackageManager,
+    // The same, of a program whose files the user may not change (installed by hand into
+    // a system folder, for instance).
+    NewerVersionToReinstall,
     // The report page's export menu.
     ExportReportCsv,
     ExportDaysCsv,
