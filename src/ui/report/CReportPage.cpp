@@ -287,7 +287,8 @@ void CReportPage::DescribeChart()
     const ReportMeasures &totals = m_builder.Totals();
     const QString unit = CatalogueText(Settings.UnitMode == 0 ? Msg::KmUnit : Msg::MileUnit);
     QAbstractButton *mode = m_modes->checkedButton();
-    const QString report = mode ? mode->text() : CatalogueText(Msg::MonthReport);
+    // A stored mode outside the group checks no button and builds a day report.
+    const QString report = mode ? mode->text() : CatalogueText(Msg::DayReport);
     m_chart->setAccessibleName(report);
     m_list->setAccessibleName(report);
     const auto label = [](int entry) { return LabelText(CatalogueText(entry), Settings.Language); };
@@ -326,6 +327,9 @@ void CReportPage::DeleteSelected()
     const int row = m_list->GetFirstSelectedItem();
     if (row < 0)
         return;
+    // Taken before asking: while the question is open a collection may rebuild the list,
+    // and the row at this position may then be another day or period.
+    const std::u16string text = m_list->GetItemText(row, 1).toStdU16String();
     if (Settings.AutoConfirm == 0) {
         const QString question =
             QStringLiteral("Item-%1, %2").arg(row + 1).arg(CatalogueText(Msg::ConfirmDelete));
@@ -335,7 +339,6 @@ void CReportPage::DeleteSelected()
         if (answer != Answer::Yes)
             return;
     }
-    const std::u16string text = m_list->GetItemText(row, 1).toStdU16String();
     if (const auto range = ParseReportRange(mode, text))
         DeleteReportRange(StepArchive(Paths.WorkFolder), *range);
     Refresh();
