@@ -230,6 +230,37 @@ TEST_F(ReportExportTest, CancelledWritesNothingAndAFailureIsSaid)
     EXPECT_NE(text.find(u"missing/report.csv"), std::u16string::npos);
 }
 
+// Chosen in the file dialog, a month file or the settings would be replaced by the CSV
+// text and their steps lost: the export refuses them and says why.
+TEST_F(ReportExportTest, TheProgramsOwnFilesAreNeverWrittenOver)
+{
+    Open(0);
+    const auto month = dir / "work/Data/Pasu201505.BIN";
+    ASSERT_TRUE(std::filesystem::exists(month));
+    const std::string kept = TempDir::Read(month);
+    for (const auto &target : {month, dir / "work/Stridon2.INI", dir / "work/Data/new.csv"}) {
+        SCOPED_TRACE(target.string());
+        const std::string before =
+            std::filesystem::exists(target) ? TempDir::Read(target) : std::string();
+        DialogAnswer range{Answer::Ok, {}};
+        range.FirstDay = range.LastDay = "2015-05-03";
+        for (const bool whole : {false, true}) {
+            DialogService::Reset();
+            if (whole)
+                DialogService::PreAnswer(range);
+            DialogService::PreAnswer(Answer::Ok, target.string());
+            EXPECT_FALSE(whole ? page->ExportArchive(ArchiveCsvRows::PerDay)
+                               : page->ExportReport());
+            const auto asked = DialogService::Log();
+            ASSERT_FALSE(asked.empty());
+            EXPECT_EQ(asked.back().Kind, DialogKind::Message);
+            EXPECT_NE(asked.back().Text.find(u"own files"), std::u16string::npos);
+        }
+        EXPECT_EQ(std::filesystem::exists(target) ? TempDir::Read(target) : std::string(), before);
+    }
+    EXPECT_EQ(TempDir::Read(month), kept);
+}
+
 TEST_F(ReportExportTest, TheContextMenuOfTheListOffersTheExports)
 {
     Open(0);
