@@ -172,6 +172,9 @@ void CPageTabCtrl::OnTabSelected()
 
 void CPageTabCtrl::ShowPageInstead(int index)
 {
+    // A user moving through the tabs with the arrow keys stays on the tab bar; a tab
+    // chosen otherwise hands the keyboard to its page.
+    const bool onTheTabs = m_tabs->hasFocus();
     if (CBitmapPage *leaving = Page(m_current)) {
         leaving->hide();
         // The user options page shows the stored values again when it is left.
@@ -181,7 +184,8 @@ void CPageTabCtrl::ShowPageInstead(int index)
     m_current = index;
     if (CBitmapPage *page = Page(index)) {
         page->show();
-        page->setFocus();
+        if (!onTheTabs)
+            page->setFocus();
     }
 }
 
