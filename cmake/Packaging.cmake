@@ -71,12 +71,13 @@ set(CPACK_PACKAGE_NAME stridon2)
 set(CPACK_PACKAGE_VENDOR "Stridon 2")
 set(CPACK_PACKAGE_CONTACT "Stridon 2 <stridon2@example.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "companion of the Q7 wrist pedometer")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "companion of the Q7 wrist pedometer\n"
-  "Stridon 2 takes over the steps a Q7 wrist pedometer recorded when it is plugged in,\n"
-  "keeps them in an archive of month files and shows month, week and day reports,\n"
-  "totals, goals, the wearer's profile and the device's settings. Reports and the\n"
-  "archive can be exported as CSV.")
+# CPack puts the summary above the long description: one string (a list would bring its
+# separators along), in lines short enough for a terminal.
+string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
+  "Stridon 2 takes over the steps a Q7 wrist pedometer recorded when it is\n"
+  "plugged in, keeps them in an archive of month files and shows month, week\n"
+  "and day reports, totals, goals, the wearer's profile and the device's\n"
+  "settings. Reports and the archive can be exported as CSV.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)

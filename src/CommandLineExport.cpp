@@ -7,7 +7,36 @@
 #include "archive/ExportArchiveCsv.h"
 #include "archive/StepArchive.h"
 
+#include <string>
 #include <system_error>
+
+namespace
+{
+
+// True when `file` lies among the files the program keeps in the working folder `work`:
+// anything in the archive folder or among the local copies of day files, and the
+// settings, log, lock, journal and record files ("Stridon2.*"). The folder of `file` is
+// compared as resolved (links, "..") since the export replaces the entry named there.
+bool AmongTheProgramsFiles(const std::filesystem::path &work, const std::filesystem::path &file)
+{
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::weakly_canonical(work, ec);
+    if (ec)
+        return false;
+    const std::filesystem::path place = std::filesystem::weakly_canonical(file.parent_path(), ec);
+    if (ec)
+        return false;
+    if (place == folder && file.filename().string().starts_with("Stridon2."))
+        return true;
+    for (const char *kept : {"Data", "Stridon2"}) {
+        const std::filesystem::path below = place.lexically_relative(folder / kept);
+        if (!below.empty() && *below.begin() != "..")
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 int RunCommandLineExport(const ProgramOptions &options, std::FILE *errors)
 {
@@ -34,8 +63,19 @@ int RunCommandLineExport(const ProgramOptions &options, std::FILE *errors)
         return fail("the current folder cannot be found: " + ec.message());
     if (!std::filesystem::is_directory(folder, ec))
         return fail("the working folder " + folder.string() + " does not exist");
-    const std::filesystem::path file =
-        std::filesystem::absolute(options.ExportArguments[2].toStdString(), ec);
+    const std::string fileText = options.ExportArguments[2].toStdString();
+    const std::filesystem::path file = std::filesystem::absolute(fileText, ec);
+    if (ec && !fileText.empty())
+        return fail("the current folder cannot be found, so FILE \"" + fileText +
+                    "\" cannot be placed: " + ec.message());
+    if (ec || !file.has_filename())
+        return fail("FILE \"" + fileText + "\" names no file");
+    if (std::filesystem::is_directory(file, ec))
+        return fail("FILE \"" + fileText + "\" is a folder");
+    // An export written over a month file would put text where the steps were.
+    if (AmongTheProgramsFiles(folder, file))
+        return fail("FILE \"" + fileText + "\" lies among the program's own files in " +
+                    folder.string() + "; choose another place");
     // A change the program left unfinished is finished (or dropped) first, and no other
     // program changes the archive while it is read.
     const StepArchive archive(folder);

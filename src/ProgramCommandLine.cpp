@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 
 #include <string_view>
+#include <system_error>
 
 bool RunsWithoutDisplay(int argc, char **argv)
 {
@@ -15,6 +16,11 @@ bool RunsWithoutDisplay(int argc, char **argv)
         for (std::string_view option :
              {"-h", "--help", "-?", "--help-all", "-v", "--version", "--export-csv"})
             if (argument == option)
+                return true;
+        // A value given to one of them ("--export-csv=...") is refused by the parser,
+        // which must then be reached without a display as well.
+        for (std::string_view option : {"--help=", "--help-all=", "--version=", "--export-csv="})
+            if (argument.starts_with(option))
                 return true;
     }
     return false;
@@ -54,15 +60,23 @@ ProgramOptions ProgramCommandLine::Process(const QCoreApplication &app)
         options.Error = "--user-data and --work-folder each name the working folder; give one";
         return options;
     }
-    if (m_parser.isSet(m_userData))
+    if (m_parser.isSet(m_userData)) {
         options.WorkFolder = UserDataFolder();
+        options.UserData = true;
+    }
     if (m_parser.isSet(m_workFolder)) {
         const QString folder = m_parser.value(m_workFolder);
         if (folder.isEmpty()) {
             options.Error = "--work-folder needs a folder";
             return options;
         }
-        options.WorkFolder = std::filesystem::absolute(folder.toStdString());
+        std::error_code ec;
+        options.WorkFolder = std::filesystem::absolute(folder.toStdString(), ec);
+        if (ec) {
+            options.Error = "the current folder cannot be found, so --work-folder " +
+                            folder.toStdString() + " cannot be placed: " + ec.message();
+            return options;
+        }
     }
     options.ExportCsv = m_parser.isSet(m_exportCsv);
     options.PerMinute = m_parser.isSet(m_perMinute);

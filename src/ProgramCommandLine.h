@@ -13,6 +13,8 @@ class QCoreApplication;
 struct ProgramOptions {
     // Where the program keeps its files; empty: the current directory, as always.
     std::filesystem::path WorkFolder;
+    // The working folder is the user's data folder (--user-data).
+    bool UserData = false;
     // --export-csv FROM TO FILE [--per-minute]: the archive as CSV, without a window.
     bool ExportCsv = false;
     bool PerMinute = false;

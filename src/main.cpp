@@ -82,7 +82,10 @@ int main(int argc, char **argv)
         if (!options.Error.empty())
             return Refuse(options.Error);
         if (!options.WorkFolder.empty()) {
-            if (const FileResult entered = EnterWorkFolder(options.WorkFolder); !entered)
+            if (const FileResult entered =
+                    EnterWorkFolder(options.WorkFolder, options.UserData ? FolderAccess::UserOnly
+                                                                         : FolderAccess::Usual);
+                !entered)
                 return Refuse("the working folder cannot be used: " + entered.What);
         }
     }

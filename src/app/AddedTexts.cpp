@@ -45,6 +45,36 @@ constexpr std::array<const char16_t *, Languages> NewerVersionFromPackageManager
     u"sistema.",
 };
 
+constexpr std::array<const char16_t *, Languages> NewerVersionToReinstall = {
+    u"A newer version of Stridon 2 is available. This copy cannot update itself because you "
+    u"may not change its files: install the new version the way this copy was installed.",
+    u"Stridon 2 有較新的版本。您無權更改此程式的檔案，因此它無法自行更新：請以安裝此程式的方式"
+    u"安裝新版本。",
+    u"Stridon 2 有较新的版本。您无权更改此程序的文件，因此它无法自行更新：请以安装此程序的方式"
+    u"安装新版本。",
+    u"Eine neuere Version von Stridon 2 ist verfügbar. Dieses Programm kann sich nicht selbst "
+    u"aktualisieren, weil Sie seine Dateien nicht ändern dürfen: Installieren Sie die neue "
+    u"Version auf demselben Weg wie dieses.",
+    u"Une version plus récente de Stridon 2 est disponible. Ce programme ne peut pas se mettre à "
+    u"jour lui-même, car vous ne pouvez pas modifier ses fichiers : installez la nouvelle version "
+    u"de la même façon que celui-ci.",
+    u"Hay una versión más reciente de Stridon 2. Este programa no puede actualizarse solo porque "
+    u"usted no puede modificar sus archivos: instale la nueva versión del mismo modo que este.",
+};
+
+constexpr std::array<const char16_t *, Languages> ToolPathTooLong = {
+    u"The path of this program is longer than %1 bytes, more than the settings can keep. "
+    u"Please choose a program whose path is shorter.",
+    u"此程式的路徑超過 %1 個位元組，設定無法保存。請選擇路徑較短的程式。",
+    u"此程序的路径超过 %1 个字节，设置无法保存。请选择路径较短的程序。",
+    u"Der Pfad dieses Programms ist länger als %1 Byte und kann in den Einstellungen nicht "
+    u"gespeichert werden. Bitte wählen Sie ein Programm mit kürzerem Pfad.",
+    u"Le chemin de ce programme dépasse %1 octets, plus que les réglages ne peuvent garder. "
+    u"Veuillez choisir un programme dont le chemin est plus court.",
+    u"La ruta de este programa supera los %1 bytes, más de lo que la configuración puede "
+    u"guardar. Elija un programa con una ruta más corta.",
+};
+
 constexpr std::array<const char16_t *, Languages> ExportReportCsv = {
     u"Export this report as CSV...",  u"將此報表匯出為 CSV...",
     u"将此报表导出为 CSV...",         u"Diesen Bericht als CSV exportieren...",
@@ -142,6 +172,10 @@ std::u16string GetAddedText(int language, AddedText text)
         return MonthFilesNotDeleted[index];
     case AddedText::NewerVersionFromPackageManager:
         return NewerVersionFromPackageManager[index];
+    case AddedText::NewerVersionToReinstall:
+        return NewerVersionToReinstall[index];
+    case AddedText::ToolPathTooLong:
+        return ToolPathTooLong[index];
     case AddedText::ExportReportCsv:
         return ExportReportCsv[index];
     case AddedText::ExportDaysCsv:

@@ -13,6 +13,12 @@ enum class AddedText {
     MonthFilesNotDeleted,
     // Notice of the online update of a program that the package manager installed.
     NewerVersionFromPackageManager,
+    // The same, of a program whose files the user may not change (installed by hand into
+    // a system folder, for instance).
+    NewerVersionToReinstall,
+    // Message when the program chosen as external tool lies at a path longer than the
+    // settings keep; %1 is the longest length in bytes.
+    ToolPathTooLong,
     // The report page's export menu.
     ExportReportCsv,
     ExportDaysCsv,

@@ -209,6 +209,21 @@ std::string ProfileFile::ReadString(std::string_view section, std::string_view k
     return value;
 }
 
+std::string ProfileFile::ReadPath(std::string_view section, std::string_view key,
+                                  std::size_t bufferSize) const
+{
+    std::string value;
+    if (!Lookup(ReadOrEmpty(m_path), section, key, value) || bufferSize == 0)
+        return {};
+    if (value.size() > bufferSize - 1) {
+        CoreLog::Report(LogArea::Settings, "[" + std::string(section) + "] " + std::string(key) +
+                                               " is not used: the path is longer than " +
+                                               std::to_string(bufferSize - 1) + " bytes");
+        return {};
+    }
+    return value;
+}
+
 FileResult ProfileFile::WriteInt(std::string_view section, std::string_view key, int value)
 {
     return WriteString(section, key, std::to_string(value));

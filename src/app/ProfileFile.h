@@ -31,6 +31,10 @@ public:
     // quotes are removed.
     std::string ReadString(std::string_view section, std::string_view key,
                            std::string_view defaultValue, std::size_t bufferSize) const;
+    // A path, read as ReadString reads a text, except that one the buffer would cut
+    // reads as empty (and the log says so): a cut path names another file.
+    std::string ReadPath(std::string_view section, std::string_view key,
+                         std::size_t bufferSize) const;
 
     // Replaces the key's value, or appends the key to its section, or appends the
     // section. The file is created by the first write and always replaced atomically;

@@ -47,7 +47,7 @@ void ReadOptionSettings(const ProfileFile &file, SettingsValues &settings)
     settings.FetchingLog = ReadFlag(file, Ini::FetchingLog, 0);
     settings.ExtraEXE = ReadFlag(file, Ini::ExtraEXE, 0);
     settings.ExtraEXEFileName =
-        file.ReadString(Ini::Advance, Ini::ExtraEXEFileName, "", Ini::ExtraEXEFileNameSize);
+        file.ReadPath(Ini::Advance, Ini::ExtraEXEFileName, Ini::ExtraEXEFileNameSize);
 }
 
 void ReadCounterSettings(const ProfileFile &file, SettingsValues &settings,

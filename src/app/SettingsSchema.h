@@ -82,7 +82,6 @@ inline constexpr std::size_t ExtraEXEFileNameSize = 512;
 inline constexpr std::size_t UpdateURLSize = 512;
 inline constexpr std::size_t LastFetchTimeSize = 80;
 inline constexpr std::size_t GoesSize = 100;
-inline constexpr std::size_t PreCopyPathSize = 510;
 inline constexpr std::size_t StartClockSize = 32;
 
 // "A_<name>" for mission 0, "B_<name>" for mission 1.

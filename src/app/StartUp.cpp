@@ -2,7 +2,10 @@
 
 #include "state/UpdateReady.h"
 
+#include <cerrno>
 #include <system_error>
+
+#include <sys/stat.h>
 
 bool StartUp(WorkPaths &paths)
 {
@@ -15,10 +18,33 @@ bool StartUp(WorkPaths &paths)
     return true;
 }
 
-FileResult EnterWorkFolder(const std::filesystem::path &folder)
+namespace
+{
+
+// Makes the missing folders of `folder` from the top down with `mode` (less the umask).
+std::error_code MakeFolders(const std::filesystem::path &folder, mode_t mode)
 {
     std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
+    if (std::filesystem::is_directory(folder, ec))
+        return {};
+    if (const std::filesystem::path parent = folder.parent_path();
+        !parent.empty() && parent != folder) {
+        if (const std::error_code made = MakeFolders(parent, mode))
+            return made;
+    }
+    if (::mkdir(folder.c_str(), mode) == 0)
+        return {};
+    const int error = errno;
+    if (error == EEXIST && std::filesystem::is_directory(folder, ec))
+        return {};
+    return std::error_code(error, std::generic_category());
+}
+
+} // namespace
+
+FileResult EnterWorkFolder(const std::filesystem::path &folder, FolderAccess access)
+{
+    std::error_code ec = MakeFolders(folder, access == FolderAccess::UserOnly ? 0700 : 0777);
     if (ec)
         return FileResult::Failed("create", folder.string(), ec);
     std::filesystem::current_path(folder, ec);

@@ -14,11 +14,9 @@ uint32_t DriveBit(char drive)
 
 } // namespace
 
-bool WasCollected(const DeviceState &state, char drive)
+bool WasCollected(const DeviceState &state, char drive, const std::string &diskPath)
 {
-    if (drive == '*')
-        return WasCollectedDisk(state, state.DiskPath);
-    return (state.CollectedDrives & DriveBit(drive)) != 0;
+    return (state.CollectedDrives & DriveBit(drive)) != 0 || WasCollectedDisk(state, diskPath);
 }
 
 bool WasCollectedDisk(const DeviceState &state, const std::string &path)
@@ -29,11 +27,9 @@ bool WasCollectedDisk(const DeviceState &state, const std::string &path)
 
 void MarkCollected(DeviceState &state, char drive, const std::string &diskPath)
 {
-    if (drive != '*') {
-        state.CollectedDrives |= DriveBit(drive);
-    } else if (!diskPath.empty() && !WasCollectedDisk(state, diskPath)) {
+    state.CollectedDrives |= DriveBit(drive);
+    if (!diskPath.empty() && !WasCollectedDisk(state, diskPath))
         state.CollectedDisks.push_back(diskPath);
-    }
 }
 
 void ForgetCollectedDrives(DeviceState &state, uint32_t letters)

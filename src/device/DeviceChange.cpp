@@ -12,6 +12,25 @@
 #include "platform/Volumes.h"
 #include "state/DeviceState.h"
 
+namespace
+{
+
+// Every disk still plugged in: the bare ones and those below a drive letter.
+std::vector<std::string> DisksPluggedIn(const DeviceLink &link)
+{
+    std::vector<std::string> disks = link.Disks->Paths();
+    const uint32_t drives = link.Drives->LogicalDrives();
+    for (int n = 0; n < 26; ++n) {
+        if (drives & (1u << n)) {
+            if (std::string disk = DiskBelow(link, static_cast<char>('A' + n)); !disk.empty())
+                disks.push_back(std::move(disk));
+        }
+    }
+    return disks;
+}
+
+} // namespace
+
 void HandleDeviceArrivalRemoval(DeviceLink &link, const HotplugEvent &change)
 {
     const uint32_t unitMask = change.UnitMask;
@@ -61,7 +80,7 @@ void HandleDeviceChange(DeviceLink &link)
     DeviceState &state = *link.State;
     if (state.FactoryModeActive)
         return;
-    KeepCollectedPresent(state, link.Drives->LogicalDrives(), link.Disks->Paths());
+    KeepCollectedPresent(state, link.Drives->LogicalDrives(), DisksPluggedIn(link));
     if (state.CurrentDrive == '*') {
         ReleaseDeviceHandle(link, false);
         state.CurrentDrive = 0;

@@ -1,5 +1,17 @@
 #include "device/DeviceLink.h"
 
+#include "platform/Volumes.h"
+#include "state/DeviceState.h"
+
+std::string DiskBelow(const DeviceLink &link, char drive)
+{
+    if (drive == '*')
+        return link.State ? link.State->DiskPath : std::string();
+    if (drive >= 'A' && drive <= 'Z' && link.Drives)
+        return link.Drives->CommandPath(drive);
+    return {};
+}
+
 std::u16string WithDriveLetter(std::u16string_view text, char letter)
 {
     std::u16string out;

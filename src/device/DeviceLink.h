@@ -42,5 +42,9 @@ struct DeviceLink {
     int Language() const { return Settings ? Settings->Language : 0; }
 };
 
+// The disk below a drive: for '*' the bare disk in use (DiskPath), for a letter the disk
+// its volume sits on; empty when unknown.
+std::string DiskBelow(const DeviceLink &link, char drive);
+
 // Formats a status text: every "%c" becomes the letter.
 std::u16string WithDriveLetter(std::u16string_view text, char letter);

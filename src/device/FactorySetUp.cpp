@@ -10,6 +10,7 @@
 #include "state/DeviceSettingsRecord.h"
 #include "state/DeviceState.h"
 
+#include <algorithm>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -18,6 +19,13 @@ FileResult RunPreCopy(const PreCopyOptions &preCopy, const fs::path &driveRoot)
 {
     if (!preCopy.Enable || preCopy.Source.empty())
         return FileResult::Done();
+    const std::string &source = preCopy.Source.native();
+    const auto characters = std::count_if(source.begin(), source.end(), [](char byte) {
+        return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+    });
+    if (static_cast<std::size_t>(characters) > PreCopySourceLimit)
+        return FileResult::Failed("copy from", source,
+                                  std::make_error_code(std::errc::filename_too_long));
     return CopyFolderTree(preCopy.Source, driveRoot);
 }
 

@@ -12,7 +12,7 @@ struct PreCopyOptions {
     std::filesystem::path Source; // empty: nothing to copy
 };
 
-// The longest pre-copy source taken from the settings, in characters.
+// The longest pre-copy source, in characters.
 inline constexpr std::size_t PreCopySourceLimit = 255;
 
 // Sets up the device the factory scan found. '*': the command block in its factory form
@@ -22,5 +22,6 @@ inline constexpr std::size_t PreCopySourceLimit = 255;
 bool FactorySetUp(DeviceLink &link, char drive, const PreCopyOptions &preCopy);
 
 // The pre-copy onto a drive root: done when it is off, when the source is empty, or
-// when the whole tree was copied.
+// when the whole tree was copied. A source longer than PreCopySourceLimit fails: cut
+// short, it would name another folder.
 FileResult RunPreCopy(const PreCopyOptions &preCopy, const std::filesystem::path &driveRoot);

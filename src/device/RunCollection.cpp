@@ -97,14 +97,14 @@ void RunCollection(DeviceLink &link)
 
     // Found again by a later search while it stays plugged in: it was asked about, and
     // its clock shown, once.
-    if (WasCollected(state, state.CurrentDrive)) {
+    if (WasCollected(state, state.CurrentDrive, DiskBelow(link, state.CurrentDrive))) {
         SetDeviceLabel(DeviceLabelText(state.CurrentDrive, link.Language()));
         return;
     }
 
     // The device as it is now; handlers that run inside this run may change the state.
     const char drive = state.CurrentDrive;
-    const std::string diskPath = drive == '*' ? state.DiskPath : std::string();
+    const std::string diskPath = DiskBelow(link, drive);
     const bool vendor = state.VendorDevice;
     const bool holdsData = state.DeviceHoldsData;
     const char variant = state.VariantLetter;

@@ -78,7 +78,7 @@ void ScanForDevice(DeviceLink &link)
     for (char letter = 'D'; letter <= 'Z'; ++letter) {
         if (!(drives & (1u << (letter - 'A'))) || !TestDrive(link, letter))
             continue;
-        if (!WasCollected(state, letter)) {
+        if (!WasCollected(state, letter, DiskBelow(link, letter))) {
             state.CurrentDrive = letter;
             break;
         }

@@ -20,11 +20,14 @@ UpdateContext ProgramUpdateContext()
     context.Language = Settings.Language;
     context.PublicKey = BuiltInUpdateKey();
     context.TestKey = BuiltInKeyIsTestKey();
-    context.AnnounceOnly = OnlyAnnouncesUpdates(context.ProgramPath);
+    context.Route = RouteOfNewVersions(context.ProgramPath);
     return context;
 }
 
-bool OnlyAnnouncesUpdates(const std::filesystem::path &program)
+NewVersionRoute RouteOfNewVersions(const std::filesystem::path &program,
+                                   const std::filesystem::path &fileList)
 {
-    return !CanReplaceProgram(program) || InstalledByPackageManager(program);
+    if (InstalledByPackageManager(program, fileList))
+        return NewVersionRoute::PackageManager;
+    return CanReplaceProgram(program) ? NewVersionRoute::Download : NewVersionRoute::Reinstall;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "updater/InstalledByPackageManager.h"
 #include "updater/checks/UpdateKeys.h"
 
 #include <QByteArray>
@@ -19,6 +20,13 @@ struct UpdateNetworkOptions {
     QList<QByteArray> ExtraCaCertificatesPem;
 };
 
+// How a newer version reaches the program.
+enum class NewVersionRoute {
+    Download,       // the updater puts it in place of the program when it ends
+    PackageManager, // the package manager installed the program and brings new versions
+    Reinstall,      // the user may not replace the program's file: it is only announced
+};
+
 // Everything the update thread reads, copied when it starts, so that it never touches
 // a value the user-interface thread may change meanwhile.
 struct UpdateContext {
@@ -30,16 +38,16 @@ struct UpdateContext {
     int Language = 0;
     UpdatePublicKey PublicKey{}; // downloads must carry a signature made for this key
     bool TestKey = false;        // the key is the source tree's test key
-    // The program cannot replace its own file (the package manager installed it, or the
-    // user may not write it): a newer version is only announced.
-    bool AnnounceOnly = false;
+    NewVersionRoute Route = NewVersionRoute::Download;
     UpdateNetworkOptions Network;
 };
 
 // The context of the running program: its paths, settings and built-in key.
 UpdateContext ProgramUpdateContext();
 
-// True when the program at `program` only announces newer versions: the package manager
-// installed it, or the updater could not replace it (the user may not write the file or
-// its folder, or the file is gone).
-bool OnlyAnnouncesUpdates(const std::filesystem::path &program);
+// How newer versions reach the program at `program`: through the package manager that
+// installed it, announced only when the updater could not replace it (the user may not
+// write the file or its folder, or the file is gone), else downloaded.
+// The package manager's file list is read from fileList.
+NewVersionRoute RouteOfNewVersions(const std::filesystem::path &program,
+                                   const std::filesystem::path &fileList = PackageFileList);

@@ -36,14 +36,16 @@ int RunUpdate(const UpdateContext &context, UpdateStatus &status)
 
     const std::unique_ptr<UpdateHttp> http = UpdateHttpMaker::Make(context.Network);
     CUpdateChecker checker(context, status, *http);
-    if (context.AnnounceOnly) {
+    if (context.Route != NewVersionRoute::Download) {
         // The program cannot replace its own file (the package manager owns it, or the
         // user may not write it): the new version comes another way. The status bar keeps
         // saying what the check found.
+        const AddedText notice = context.Route == NewVersionRoute::PackageManager
+                                     ? AddedText::NewerVersionFromPackageManager
+                                     : AddedText::NewerVersionToReinstall;
         if (checker.CheckNewVersion(address) && context.AutoConfirm == 0)
-            DialogService::Message(
-                GetAddedText(context.Language, AddedText::NewerVersionFromPackageManager),
-                Widen(ProgramName), MessageOkOnly | MessageIconInformation);
+            DialogService::Message(GetAddedText(context.Language, notice), Widen(ProgramName),
+                                   MessageOkOnly | MessageIconInformation);
         status.SetTextDisplay(true);
         return 0;
     }

@@ -16,6 +16,7 @@ TEST(AddedTexts, EveryTextExistsInEveryLanguageWithItsPlaceForAValue)
          {Case{AddedText::ImplausibleProfileValue, true},
           Case{AddedText::MonthFilesNotDeleted, true}, Case{AddedText::FactoryWarning, false},
           Case{AddedText::NewerVersionFromPackageManager, false},
+          Case{AddedText::NewerVersionToReinstall, false}, Case{AddedText::ToolPathTooLong, true},
           Case{AddedText::ExportReportCsv, false}, Case{AddedText::ExportDaysCsv, false},
           Case{AddedText::ExportMinutesCsv, false}, Case{AddedText::ExportDaysTitle, false},
           Case{AddedText::ExportFirstDay, false}, Case{AddedText::ExportLastDay, false},

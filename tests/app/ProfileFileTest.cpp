@@ -148,6 +148,20 @@ TEST_F(ProfileFileTest, ReadStringIsCutToTheBufferSize)
     EXPECT_EQ(file.ReadString("A", "U", "", 4), "\xC3\xA4");
 }
 
+// A path is never cut: cut, it would name another file.
+TEST_F(ProfileFileTest, ReadPathTooLongForTheBufferIsNoPath)
+{
+    dir.Write("Stridon2.INI", "[A]\nP=/opt/tool-b\nQ=\"/opt/x\"\n");
+    RecordingLog log;
+    EXPECT_EQ(file.ReadPath("A", "P", 12), "/opt/tool-b");
+    EXPECT_EQ(file.ReadPath("A", "Q", 12), "/opt/x");
+    EXPECT_FALSE(log.Has(LogArea::Settings, {"not used"}));
+    EXPECT_EQ(file.ReadPath("A", "P", 11), "");
+    EXPECT_TRUE(log.Has(LogArea::Settings, {"[A] P is not used", "longer than 10 bytes"}));
+    EXPECT_EQ(file.ReadPath("A", "Missing", 12), "");
+    EXPECT_EQ(file.ReadPath("A", "P", 0), "");
+}
+
 struct WriteCase {
     const char *name;
     std::string before;

@@ -78,6 +78,16 @@ TEST_F(ReadStartupSettingsTest, MissingFileGivesEveryDefault)
     EXPECT_TRUE(PersonalInfoMissing(settings));
 }
 
+// Cut to the 511 bytes kept, the tool's path would name another program: none is run.
+TEST_F(ReadStartupSettingsTest, AToolPathLongerThanTheSettingsKeepIsNoTool)
+{
+    const std::string longest = "/opt/" + std::string(506, 't');
+    Read("[Advance]\nExtraEXE=1\nExtraEXEFileName=" + longest + "\n");
+    EXPECT_EQ(settings.ExtraEXEFileName, longest);
+    Read("[Advance]\nExtraEXE=1\nExtraEXEFileName=" + longest + "x\n");
+    EXPECT_EQ(settings.ExtraEXEFileName, "");
+}
+
 TEST_F(ReadStartupSettingsTest, EveryKeyReachesItsValue)
 {
     Read("[Advance]\nLanguage=3\nForceUpgrade=1\nAutoUpgrade=0\nAutoConfirm=1\n"

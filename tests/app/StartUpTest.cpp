@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <vector>
 
 namespace
 {
@@ -71,6 +74,36 @@ TEST_F(StartUpTest, AFolderThatCannotBeMadeIsRefusedAndTheOldOneKept)
         EXPECT_NE(entered.What.find(folder.string()), std::string::npos) << entered.What;
         EXPECT_EQ(std::filesystem::current_path(), before);
     }
+}
+
+TEST_F(StartUpTest, TheUsersDataFolderIsMadeForTheUserAlone)
+{
+    // The folders made on the way are the user's alone, as the base directory rules ask;
+    // one that is there keeps its permissions. A named folder gets the usual ones.
+    const mode_t mask = ::umask(022);
+    std::filesystem::create_directories(dir / "home");
+    std::filesystem::permissions(dir / "home", std::filesystem::perms(0755));
+    struct Case {
+        std::filesystem::path folder;
+        FolderAccess access;
+        std::filesystem::perms made;
+    };
+    const std::vector<Case> cases = {
+        {dir / "home/.local/share/stridon2", FolderAccess::UserOnly, std::filesystem::perms(0700)},
+        {dir / "home/named/work", FolderAccess::Usual, std::filesystem::perms(0755)},
+    };
+    for (const Case &c : cases) {
+        EXPECT_TRUE(EnterWorkFolder(c.folder, c.access));
+        for (auto folder = c.folder; folder != dir / "home"; folder = folder.parent_path())
+            EXPECT_EQ(std::filesystem::status(folder).permissions(), c.made) << folder;
+    }
+    EXPECT_EQ(std::filesystem::status(dir / "home").permissions(), std::filesystem::perms(0755));
+    // Entered again, a folder keeps what it has.
+    std::filesystem::permissions(dir / "home/.local/share/stridon2", std::filesystem::perms(0750));
+    EXPECT_TRUE(EnterWorkFolder(dir / "home/.local/share/stridon2", FolderAccess::UserOnly));
+    EXPECT_EQ(std::filesystem::status(dir / "home/.local/share/stridon2").permissions(),
+              std::filesystem::perms(0750));
+    ::umask(mask);
 }
 
 TEST(UserDataFolderTest, FollowsTheBaseDirectoryRules)

@@ -439,6 +439,37 @@ TEST_F(CollectionRoad, OnePlugInIsAskedAboutOnce)
     EXPECT_EQ(Requests(DialogKind::Message).size(), 2u);
 }
 
+// The desktop mounts a disk a moment after it appears: the Q7 is first found as a bare
+// disk, then at a drive letter, and is still the device asked about once.
+TEST_F(CollectionRoad, ADeviceMountedOrUnmountedAfterItsQuestionIsNotAskedAboutAgain)
+{
+    Options("AutoConfirm=0\n");
+    Open();
+    SimulatedDevice watch = VendorDevice("watch", 0, 'A');
+    const HourSteps hours[] = {Hour(2015, 5, 27, 9, {{0, 40}})};
+    DialogService::PreAnswer(Answer::Yes);
+    ASSERT_TRUE(PlugIn(watch, hours));
+    ASSERT_EQ(Requests(DialogKind::Question).size(), 1u);
+    EXPECT_EQ(Summary.TotalSteps, 40);
+
+    watch.Drive = 'G';
+    ASSERT_TRUE(PlugIn(watch)); // mounted
+    EXPECT_EQ(Device.CurrentDrive, 'G');
+    watch.Drive = 0;
+    fs::remove_all(sim / "drives/G");
+    ASSERT_TRUE(PlugIn(watch)); // unmounted, still plugged in
+    EXPECT_EQ(Device.CurrentDrive, '*');
+    EXPECT_EQ(Requests(DialogKind::Question).size(), 1u);
+    EXPECT_EQ(Requests(DialogKind::Message).size(), 1u); // the clock, once
+
+    // Unplugged and plugged in again, it is asked about again.
+    fs::remove(sim / "devices/watch.ini");
+    Notice();
+    DialogService::PreAnswer(Answer::No);
+    ASSERT_TRUE(PlugIn(watch));
+    EXPECT_EQ(Requests(DialogKind::Question).size(), 2u);
+}
+
 TEST_F(CollectionRoad, SearchPassesOverACollectedDeviceToFindAnother)
 {
     Options("AutoConfirm=0\n");

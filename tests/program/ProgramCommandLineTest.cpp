@@ -54,7 +54,15 @@ protected:
                                entry.section(QLatin1Char('='), 1));
         program.setProcessEnvironment(environment);
         program.setWorkingDirectory(QString::fromStdString(folder.string()));
-        program.start(QStringLiteral(STRIDON_PROGRAM), arguments);
+        if (startInRemovedFolder) {
+            // The shell removes its current folder, then becomes the program.
+            program.start(QStringLiteral("/bin/sh"),
+                          QStringList{"-c", "rmdir \"$PWD\" && exec \"$0\" \"$@\"",
+                                      QStringLiteral(STRIDON_PROGRAM)} +
+                              arguments);
+        } else {
+            program.start(QStringLiteral(STRIDON_PROGRAM), arguments);
+        }
         Outcome run;
         if (!program.waitForFinished(120000)) {
             program.kill();
@@ -67,6 +75,9 @@ protected:
         run.Errors = program.readAllStandardError().toStdString();
         return run;
     }
+
+    // The next Start begins in its folder and removes it before the program runs.
+    bool startInRemovedFolder = false;
 
     void SetUp() override
     {
@@ -208,6 +219,10 @@ TEST_F(ProgramCommandLineTest, RefusesMistakesWithTheReason)
         {{"--export-csv", "--per-mniute", "2026-03-01", "2026-03-01", "out.csv"},
          "Unknown option 'per-mniute'"},
         {{"--export-csv", "2026-03-01", "2026-03-01", "out.csv", "stray"}, "needs FROM TO FILE"},
+        // Mistakes that are plainly about an export are answered without a display too.
+        {{"--export-csv=2026-03-01", "2026-03-01", "out.csv"},
+         "Unexpected value after '--export-csv'"},
+        {{"--help=all"}, "Unexpected value after '--help'"},
     };
     for (const Case &c : cases) {
         const Outcome run = Start(c.arguments, here);
@@ -218,12 +233,131 @@ TEST_F(ProgramCommandLineTest, RefusesMistakesWithTheReason)
     EXPECT_FALSE(std::filesystem::exists(here / "out.csv"));
 }
 
+TEST_F(ProgramCommandLineTest, AnExportNeverTakesThePlaceOfTheProgramsOwnFiles)
+{
+    const auto work = dir / "archive";
+    const std::string month = TempDir::Read(work / "Data/Pasu202601.BIN");
+    ASSERT_FALSE(month.empty());
+    dir.Write("archive/Stridon2.INI", "[Advance]\r\nAutoUpgrade=0\r\n");
+    dir.Write("archive/Stridon2/PASU0102.BIN-001", "a copy of a day file");
+    std::filesystem::create_directories(here / "link");
+    std::filesystem::create_directory_symlink(work / "Data", here / "link/data");
+    struct Case {
+        QStringList options; // where the program is started: `here`
+        std::string file;
+        std::filesystem::path kept;
+    };
+    const QString named = QString::fromStdString(work.string());
+    const std::vector<Case> cases = {
+        {{"--work-folder", named},
+         (work / "Data/Pasu202601.BIN").string(),
+         work / "Data/Pasu202601.BIN"},
+        {{"--work-folder", "../archive"},
+         "../archive/Data/Pasu202601.BIN",
+         work / "Data/Pasu202601.BIN"},
+        {{"--work-folder", named}, "link/data/Pasu202601.BIN", work / "Data/Pasu202601.BIN"},
+        {{"--work-folder", named}, "../archive/Data/../Stridon2.INI", work / "Stridon2.INI"},
+        {{"--work-folder", named},
+         (work / "Stridon2/PASU0102.BIN-001").string(),
+         work / "Stridon2/PASU0102.BIN-001"},
+        {{"--work-folder", named}, (work / "Data/new.csv").string(), work / "Data/new.csv"},
+    };
+    for (const Case &c : cases) {
+        const std::string before = TempDir::Read(c.kept);
+        const Outcome run =
+            Start(c.options + QStringList{"--export-csv", "2026-01-01", "2026-01-03",
+                                          QString::fromStdString(c.file)},
+                  here);
+        EXPECT_EQ(run.ExitCode, 1) << c.file;
+        EXPECT_NE(run.Errors.find("lies among the program's own files"), std::string::npos)
+            << c.file << ": " << run.Errors;
+        EXPECT_TRUE(TempDir::Read(c.kept) == before) << c.file << " was written over";
+    }
+    EXPECT_FALSE(std::filesystem::exists(work / "Data/new.csv"));
+
+    // Beside them, in the working folder itself, an export is welcome.
+    const Outcome beside =
+        Start({"--work-folder", named, "--export-csv", "2026-01-01", "2026-01-03",
+               QString::fromStdString((work / "Stridon2-days.csv").string())},
+              here);
+    EXPECT_EQ(beside.ExitCode, 0) << beside.Errors;
+    EXPECT_TRUE(TempDir::Read(work / "Stridon2-days.csv").starts_with("Date,"));
+}
+
+TEST_F(ProgramCommandLineTest, AnExportNamesTheFileItCannotWrite)
+{
+    struct Case {
+        QString file;
+        const char *says;
+    };
+    const std::vector<Case> cases = {
+        {"", "FILE \"\" names no file"},
+        {"out/", "FILE \"out/\" names no file"},
+        {".", "FILE \".\" is a folder"},
+        {"folder", "FILE \"folder\" is a folder"},
+    };
+    std::filesystem::create_directories(here / "folder");
+    std::filesystem::create_directories(here / "out");
+    for (const Case &c : cases) {
+        const Outcome run =
+            Start({"--work-folder", QString::fromStdString((dir / "archive").string()),
+                   "--export-csv", "2026-01-01", "2026-01-03", c.file},
+                  here);
+        EXPECT_EQ(run.ExitCode, 1) << c.file.toStdString();
+        EXPECT_NE(run.Errors.find(c.says), std::string::npos)
+            << c.file.toStdString() << ": " << run.Errors;
+    }
+}
+
+TEST_F(ProgramCommandLineTest, AStartInARemovedFolderSaysWhyItEnds)
+{
+    // Relative names cannot be placed without a current folder; absolute ones can.
+    struct Case {
+        QStringList arguments;
+        bool offscreen;
+        int exitCode;
+        const char *says;
+    };
+    const QString archive = QString::fromStdString((dir / "archive").string());
+    const QString absoluteFile = QString::fromStdString((dir / "days.csv").string());
+    const std::vector<Case> cases = {
+        {{"--work-folder", "relative"}, true, 1, "the current folder cannot be found"},
+        {{"--work-folder", "relative", "--export-csv", "2026-01-01", "2026-01-02", absoluteFile},
+         false,
+         1,
+         "the current folder cannot be found"},
+        {{"--work-folder", archive, "--export-csv", "2026-01-01", "2026-01-02", "days.csv"},
+         false,
+         1,
+         "the current folder cannot be found"},
+        {{"--work-folder", archive, "--export-csv", "2026-01-01", "2026-01-02", absoluteFile},
+         false,
+         0,
+         ""},
+    };
+    startInRemovedFolder = true;
+    for (const Case &c : cases) {
+        const auto gone = dir / "gone";
+        std::filesystem::create_directories(gone);
+        const Outcome run = Start(c.arguments, gone, c.offscreen);
+        EXPECT_EQ(run.ExitCode, c.exitCode)
+            << c.arguments.join(' ').toStdString() << ": " << run.Errors;
+        EXPECT_NE(run.Errors.find(c.says), std::string::npos)
+            << c.arguments.join(' ').toStdString() << ": " << run.Errors;
+    }
+    EXPECT_TRUE(TempDir::Read(dir / "days.csv").starts_with("Date,"));
+}
+
 TEST_F(ProgramCommandLineTest, WorkingFolderOptionsOfTheWindowedProgram)
 {
     // From the menu: the user's data folder, created; nothing lands in the start folder.
     const Outcome menu = Start({"--user-data"}, here, true);
     EXPECT_EQ(menu.ExitCode, 0) << menu.Errors;
     EXPECT_TRUE(std::filesystem::is_directory(dir / "xdg/stridon2"));
+    // Made for the user alone: it holds the wearer's profile and steps.
+    for (const char *made : {"xdg", "xdg/stridon2"})
+        EXPECT_EQ(std::filesystem::status(dir / made).permissions(), std::filesystem::perms(0700))
+            << made;
     EXPECT_TRUE(std::filesystem::is_empty(here));
 
     const Outcome named = Start({"--work-folder", "named/deeper"}, here, true);

@@ -1,5 +1,5 @@
 // Only a program that can replace its own file downloads new versions; any other only
-// announces them.
+// announces them, saying how the new version comes.
 #include "update/UpdateContext.h"
 #include "support/ProgramStateGuard.h"
 #include "support/TempDir.h"
@@ -15,10 +15,21 @@ namespace
 TEST(UpdateContext, ProgramsThatCannotBeReplacedOnlyAnnounceUpdates)
 {
     TempDir dir;
-    EXPECT_FALSE(OnlyAnnouncesUpdates(dir.Write("bin/stridon2", "program")));
-    // Gone since it started (replaced by hand, say), or its file unknown.
-    EXPECT_TRUE(OnlyAnnouncesUpdates(dir / "bin/removed"));
-    EXPECT_TRUE(OnlyAnnouncesUpdates(""));
+    const auto program = dir.Write("bin/stridon2", "program");
+    const auto other = dir.Write("bin/other", "program");
+    const auto list = dir.Write("stridon2.list", "/.\n" + program.string() + "\n");
+    const struct {
+        std::filesystem::path program;
+        NewVersionRoute route;
+    } cases[] = {
+        {other, NewVersionRoute::Download},
+        {program, NewVersionRoute::PackageManager},
+        // Gone since it started (replaced by hand, say), or its file unknown.
+        {dir / "bin/removed", NewVersionRoute::Reinstall},
+        {"", NewVersionRoute::Reinstall},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(RouteOfNewVersions(c.program, list), c.route) << c.program;
 }
 
 TEST(UpdateContext, AProgramInAFolderTheUserCannotWriteOnlyAnnouncesUpdates)
@@ -30,10 +41,10 @@ TEST(UpdateContext, AProgramInAFolderTheUserCannotWriteOnlyAnnouncesUpdates)
     using std::filesystem::perms;
     std::filesystem::permissions(program.parent_path(), perms::owner_write,
                                  std::filesystem::perm_options::remove);
-    const bool announceOnly = OnlyAnnouncesUpdates(program);
+    const NewVersionRoute route = RouteOfNewVersions(program);
     std::filesystem::permissions(program.parent_path(), perms::owner_write,
                                  std::filesystem::perm_options::add);
-    EXPECT_TRUE(announceOnly);
+    EXPECT_EQ(route, NewVersionRoute::Reinstall);
 }
 
 TEST(UpdateContext, TheRunningProgramAsksAboutItsOwnFile)
@@ -45,7 +56,7 @@ TEST(UpdateContext, TheRunningProgramAsksAboutItsOwnFile)
     // updates; anyone else only hears of them.
     const bool replaceable =
         UserMayWrite(context.ProgramPath) && UserMayWrite(context.ProgramPath.parent_path());
-    EXPECT_EQ(context.AnnounceOnly, !replaceable);
+    EXPECT_EQ(context.Route, replaceable ? NewVersionRoute::Download : NewVersionRoute::Reinstall);
 }
 
 } // namespace

@@ -113,9 +113,9 @@ TEST_F(UpdateThreadTest, AnswerOtherThanYesDownloadsNothing)
     EXPECT_EQ(RequestedPaths(), (Texts{"/Stridon_Q7.exe", "/Stridon_Q7.exe"})) << "checks only";
 }
 
-TEST_F(UpdateThreadTest, APackagedProgramOnlySaysThatANewerVersionExists)
+TEST_F(UpdateThreadTest, AProgramThatCannotReplaceItselfOnlySaysThatANewerVersionExists)
 {
-    context.AnnounceOnly = true;
+    context.Route = NewVersionRoute::PackageManager;
     context.AutoConfirm = 0;
     context.Language = 3;
     // Neither the user's yes nor a forced upgrade brings a download: the package manager
@@ -150,6 +150,17 @@ TEST_F(UpdateThreadTest, APackagedProgramOnlySaysThatANewerVersionExists)
     EXPECT_EQ(recorder.LastText(), "New Version available");
     EXPECT_FALSE(UpdateReady);
     EXPECT_EQ(RequestedPaths(), (Texts(4, "/Stridon_Q7.exe"))) << "checks only";
+
+    // A program the user may not change is reinstalled the way it came.
+    DialogService::Reset();
+    context.Route = NewVersionRoute::Reinstall;
+    context.AutoConfirm = 0;
+    DialogService::PreAnswer(Answer::Yes);
+    Run();
+    EXPECT_TRUE(NothingDownloaded());
+    const std::vector<DialogRequest> asked = DialogService::Log();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].Text, GetAddedText(3, AddedText::NewerVersionToReinstall));
 }
 
 TEST_F(UpdateThreadTest, EqualStampIsNoNewVersion)

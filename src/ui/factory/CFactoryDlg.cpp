@@ -30,6 +30,7 @@
 #include <QWindow>
 
 #include <ctime>
+#include <limits>
 
 namespace
 {
@@ -102,8 +103,10 @@ CFactoryDlg::CFactoryDlg(QWidget *parent, StatusColourCycle::RandomSource random
     m_preCopy->setEnabled(false);
     m_setupButton->setEnabled(preCopy);
     m_preCopyPath->setEnabled(preCopy);
+    // Read whole: the set-up refuses a source too long to take, where a cut one would
+    // name another folder.
     m_preCopyPath->setText(QString::fromStdString(
-        settings.ReadString(Ini::PreCopy, Ini::Path, "", Ini::PreCopyPathSize)));
+        settings.ReadString(Ini::PreCopy, Ini::Path, "", std::numeric_limits<std::size_t>::max())));
     for (QWidget *hidden :
          std::initializer_list<QWidget *>{m_preCopy, m_setupButton, m_preCopyPath, m_ok})
         hidden->hide();
@@ -326,7 +329,7 @@ bool CFactoryDlg::SetUp(char drive)
 {
     PreCopyOptions preCopy;
     preCopy.Enable = m_preCopy->isChecked();
-    preCopy.Source = m_preCopyPath->text().left(PreCopySourceLimit).toStdString();
+    preCopy.Source = m_preCopyPath->text().toStdString();
     return FactorySetUp(ProgramDeviceLink(), drive, preCopy);
 }
 

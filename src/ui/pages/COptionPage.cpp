@@ -1,5 +1,6 @@
 #include "ui/pages/COptionPage.h"
 
+#include "app/AddedTexts.h"
 #include "app/DialogService.h"
 #include "app/MessageCatalogue.h"
 #include "app/Msg.h"
@@ -427,7 +428,15 @@ void COptionPage::SelectExternalTool()
     const std::string start =
         Settings.ExtraEXEFileName.empty() ? Paths.WorkFolder.string() : Settings.ExtraEXEFileName;
     const std::string chosen = DialogService::OpenProgram(u"Select Extra Tools ... ...", start);
-    if (!chosen.empty()) {
+    // The settings keep no longer path; the tool would not be found at the next start.
+    const std::size_t longest = Ini::ExtraEXEFileNameSize - 1;
+    if (chosen.size() > longest) {
+        std::u16string text = GetAddedText(AddedText::ToolPathTooLong);
+        const std::string bytes = std::to_string(longest);
+        text.replace(text.find(u"%1"), 2, std::u16string(bytes.begin(), bytes.end()));
+        DialogService::Message(text, u"Select Extra Tools ... ...",
+                               MessageOkOnly | MessageIconWarning);
+    } else if (!chosen.empty()) {
         Settings.ExtraEXEFileName = chosen;
         SettingsFile().WriteString(Ini::Advance, Ini::ExtraEXEFileName, Settings.ExtraEXEFileName);
     }

@@ -13,6 +13,7 @@
 #include "app/ShellHooks.h"
 #include "app/WorkPaths.h"
 #include "device/CommandBlock.h"
+#include "device/FactorySetUp.h"
 #include "platform/Clock.h"
 #include "platform/FileIo.h"
 #include "platform/PlatformLayer.h"
@@ -385,6 +386,30 @@ TEST_F(FactoryDialog, PreCopyCases)
         dialog.reset();
         Pull('F');
     }
+}
+
+// A source longer than the set-up takes is refused, not cut short: cut, it would name
+// another folder, here one with other files.
+TEST_F(FactoryDialog, PreCopySourceTooLongToTakeFailsTheSetUp)
+{
+    TempDir tree;
+    const std::string cut =
+        (tree / std::string(PreCopySourceLimit - tree.Path().string().size() - 1, 'x')).string();
+    ASSERT_EQ(cut.size(), PreCopySourceLimit);
+    tree.Write(fs::path(cut).filename().string() + "/wrong.txt", "other");
+    tree.Write(fs::path(cut).filename().string() + "yz/a.txt", "alpha");
+    ProfileFile settings(Paths.SettingsPath);
+    settings.WriteString(Ini::PreCopy, Ini::Enable, "1");
+    settings.WriteString(Ini::PreCopy, Ini::Path, cut + "yz");
+    RecordingLog log;
+    Open();
+    Plug('F');
+    dialog->OnDeviceChange();
+    EXPECT_EQ(Status().text(), Text(Msg::SetupFailed));
+    EXPECT_EQ(CounterText(), QStringLiteral("0"));
+    EXPECT_FALSE(fs::exists(Drive('F') / "wrong.txt"));
+    EXPECT_FALSE(fs::exists(Drive('F') / "a.txt"));
+    EXPECT_TRUE(log.Has(LogArea::Device, {"pre-copy", "File name too long"}));
 }
 
 TEST_F(FactoryDialog, FailedClockFileWriteIsAFailedSetUpAndRetried)

@@ -653,7 +653,7 @@ TEST_F(MaintainPage, ShiftAndCtrlOnTimeSetOpenTheFactorySetUp)
         Click(1317, c.keys);
         EXPECT_EQ(opened, c.factory ? 1 : 0);
         // After the set-up the device still plugged in is read again at the next search.
-        EXPECT_EQ(WasCollected(Device, 'E'), !c.factory);
+        EXPECT_EQ(WasCollected(Device, 'E', {}), !c.factory);
         EXPECT_FALSE(Device.FactoryModeActive);
         if (c.factory) {
             EXPECT_TRUE(factoryModeInside);

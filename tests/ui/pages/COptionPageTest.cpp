@@ -356,14 +356,20 @@ TEST_F(OptionPage, SelectChoosesAProgramAndStoresItsPath)
 {
     struct Case {
         Answer answer;
-        const char *chosen;
-        const char *shown;
-        const char *stored;
+        std::string chosen;
+        std::string shown;
+        std::string stored;
+        bool tooLong = false;
     };
+    // The settings keep 511 bytes of it; a path cut short would name another program.
+    const std::string longest = "/opt/" + std::string(506, 't');
     const Case cases[] = {
         {Answer::Ok, "/opt/tools/report-mailer", "/opt/tools/report-mailer",
          "[Advance]\nEnableRunExtraEXE=1\nExtraEXEFileName=/opt/tools/report-mailer\n"},
         {Answer::Cancel, "", "/usr/bin/old-tool", "[Advance]\nEnableRunExtraEXE=1\n"},
+        {Answer::Ok, longest, longest,
+         "[Advance]\nEnableRunExtraEXE=1\nExtraEXEFileName=" + longest + "\n"},
+        {Answer::Ok, longest + "x", "/usr/bin/old-tool", "[Advance]\nEnableRunExtraEXE=1\n", true},
     };
     for (const Case &c : cases) {
         Settings.ExtraEXE = 1;
@@ -375,7 +381,11 @@ TEST_F(OptionPage, SelectChoosesAProgramAndStoresItsPath)
         DialogService::PreAnswer(c.answer, c.chosen);
         Click(2029);
         const auto asked = DialogService::Log();
-        ASSERT_EQ(asked.size(), 1u);
+        ASSERT_EQ(asked.size(), c.tooLong ? 2u : 1u);
+        if (c.tooLong) {
+            EXPECT_EQ(asked[1].Kind, DialogKind::Message);
+            EXPECT_NE(asked[1].Text.find(u"511"), std::u16string::npos);
+        }
         EXPECT_EQ(asked[0].Kind, DialogKind::OpenFile);
         EXPECT_EQ(asked[0].Title, u"Select Extra Tools ... ...");
         EXPECT_TRUE(asked[0].ProgramsOnly);
