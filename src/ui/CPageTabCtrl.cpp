@@ -17,6 +17,8 @@
 #include <QTabBar>
 #include <QTimer>
 
+#include <vector>
+
 namespace
 {
 
@@ -98,6 +100,29 @@ void CPageTabCtrl::CreatePage(int index)
     if (m_pages[index]) {
         m_pages[index]->setGeometry(PageArea());
         m_pages[index]->setVisible(false);
+        FollowTheTabsInFocusChain(m_pages[index]);
+    }
+}
+
+void CPageTabCtrl::FollowTheTabsInFocusChain(CBitmapPage *page)
+{
+    // A page made after the window's other controls would come after them in the
+    // order of the Tab key; its controls belong right after the tab bar and the pages
+    // made before it.
+    std::vector<QWidget *> controls;
+    for (QWidget *next = page->nextInFocusChain(); page->isAncestorOf(next);
+         next = next->nextInFocusChain()) {
+        if (next->focusPolicy() != Qt::NoFocus)
+            controls.push_back(next);
+    }
+    QWidget *after = m_tabs;
+    for (QWidget *next = after->nextInFocusChain();
+         isAncestorOf(next) && next != page && !page->isAncestorOf(next);
+         next = next->nextInFocusChain())
+        after = next;
+    for (QWidget *control : controls) {
+        QWidget::setTabOrder(after, control);
+        after = control;
     }
 }
 
@@ -172,6 +197,9 @@ void CPageTabCtrl::OnTabSelected()
 
 void CPageTabCtrl::ShowPageInstead(int index)
 {
+    // A user moving through the tabs with the arrow keys stays on the tab bar; a tab
+    // chosen otherwise hands the keyboard to its page.
+    const bool onTheTabs = m_tabs->hasFocus();
     if (CBitmapPage *leaving = Page(m_current)) {
         leaving->hide();
         // The user options page shows the stored values again when it is left.
@@ -181,7 +209,8 @@ void CPageTabCtrl::ShowPageInstead(int index)
     m_current = index;
     if (CBitmapPage *page = Page(index)) {
         page->show();
-        page->setFocus();
+        if (!onTheTabs)
+            page->setFocus();
     }
 }
 

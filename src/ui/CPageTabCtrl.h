@@ -61,6 +61,8 @@ private:
     // Hides the current page (the options page is told so) and shows page index.
     void ShowPageInstead(int index);
     void CreatePage(int index);
+    // Puts the controls of a page just made after the tab bar in the Tab key's order.
+    void FollowTheTabsInFocusChain(CBitmapPage *page);
     // Makes the pages still to come, hidden, in index order.
     void CompletePages();
     // Calls a notification on every page, in index order.

@@ -20,12 +20,14 @@
 #include "ui/report/ReportExport.h"
 #include "ui/report/ReportRange.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QStyle>
 
 namespace
@@ -114,6 +116,16 @@ CReportPage::CReportPage(QWidget *parent) : CBitmapPage(164, parent)
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_list, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { ShowExportMenu(m_list->viewport()->mapToGlobal(at)); });
+    // Not every keyboard has a menu key: Shift+F10 opens the menu too, over the control
+    // the keyboard is on.
+    auto *menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this);
+    menuKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(menuKey, &QShortcut::activated, this, [this] {
+        QWidget *at = QApplication::focusWidget();
+        if (!at || !isAncestorOf(at))
+            at = this;
+        ShowExportMenu(at->mapToGlobal(at->rect().center()));
+    });
 
     m_list->SetGridLines(true);
     m_list->DeleteAllItems();

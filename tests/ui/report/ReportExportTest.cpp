@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -280,6 +281,29 @@ TEST_F(ReportExportTest, TheContextMenuOfTheListOffersTheExports)
                                                   GetAddedText(AddedText::ExportDaysCsv),
                                                   GetAddedText(AddedText::ExportMinutesCsv)}));
     shown->close();
+}
+
+// Keyboards without a menu key: Shift+F10 opens the same menu from wherever the
+// keyboard is on the page.
+TEST_F(ReportExportTest, ShiftF10OpensTheExportMenu)
+{
+    Open(0);
+    QApplication::setActiveWindow(page.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    for (QWidget *focus : std::initializer_list<QWidget *>{
+             &ReportList(*page),
+             page->findChild<QWidget *>(QString::number(CReportPage::DeleteId))}) {
+        ASSERT_NE(focus, nullptr);
+        focus->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10, Qt::ShiftModifier);
+        auto *shown = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        ASSERT_NE(shown, nullptr) << focus->objectName().toStdString();
+        std::vector<QString> names;
+        for (QAction *action : shown->actions())
+            names.push_back(action->objectName());
+        EXPECT_EQ(names, (std::vector<QString>{"ExportReport", "ExportDays", "ExportMinutes"}));
+        shown->close();
+    }
 }
 
 } // namespace
