@@ -13,6 +13,7 @@
 #include "ui/report/CReportPage.h"
 
 #include <QPainter>
+#include <QShortcut>
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
 #include <QTimer>
@@ -60,6 +61,29 @@ CPageTabCtrl::CPageTabCtrl(QWidget *parent, PageFactory pages)
     m_tabs->move(2, 0);
     // A tab chosen by mouse, keyboard or assistive technology shows its page.
     connect(m_tabs, &QTabBar::currentChanged, this, &CPageTabCtrl::OnTabSelected);
+    // As in other tabbed windows, from anywhere on the pages: Ctrl+Tab or Ctrl+Page Down
+    // shows the next page, Ctrl+Shift+Tab or Ctrl+Page Up the one before.
+    const struct {
+        QKeySequence keys;
+        int step;
+    } switches[] = {{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+                    {QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+                    {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
+                    {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1},
+                    {QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1}};
+    for (const auto &pageSwitch : switches) {
+        auto *shortcut = new QShortcut(pageSwitch.keys, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this,
+                [this, step = pageSwitch.step] { StepPage(step); });
+    }
+}
+
+void CPageTabCtrl::StepPage(int step)
+{
+    const int count = m_tabs->count();
+    if (count > 0)
+        m_tabs->setCurrentIndex(((m_tabs->currentIndex() + step) % count + count) % count);
 }
 
 CPageTabCtrl::~CPageTabCtrl()

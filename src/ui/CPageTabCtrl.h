@@ -58,6 +58,8 @@ protected:
 
 private:
     void OnTabSelected();
+    // Shows the page `step` tabs further on, round from the last to the first.
+    void StepPage(int step);
     // Hides the current page (the options page is told so) and shows page index.
     void ShowPageInstead(int index);
     void CreatePage(int index);

@@ -160,6 +160,36 @@ TEST_F(TabHost, ArrowKeysWalkTheTabsWhileTheFocusStaysOnTheTabBar)
     EXPECT_EQ(QApplication::focusWidget(), host->Page(4));
 }
 
+TEST_F(TabHost, CtrlTabAndCtrlPageKeysSwitchPagesFromInsideAPage)
+{
+    Create();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    host->Page(0)->setFocus();
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int page;
+    };
+    const Step steps[] = {
+        {Qt::Key_Tab, Qt::ControlModifier, 1},
+        {Qt::Key_PageDown, Qt::ControlModifier, 2},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 1},
+        {Qt::Key_Tab, Qt::ControlModifier, 2},
+        {Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier, 1}, // as X11 sends it
+        {Qt::Key_PageUp, Qt::ControlModifier, 0},
+        {Qt::Key_PageUp, Qt::ControlModifier, CPageTabCtrl::PageCount - 1}, // round
+        {Qt::Key_Tab, Qt::ControlModifier, 0},
+    };
+    for (const Step &step : steps) {
+        QTest::keyClick(QApplication::focusWidget(), step.key, step.modifiers);
+        EXPECT_EQ(ShownPage(), step.page);
+        EXPECT_EQ(TabBar(*host)->currentIndex(), step.page);
+        // The keyboard goes with the page shown.
+        EXPECT_EQ(QApplication::focusWidget(), host->Page(step.page)) << step.page;
+    }
+}
+
 TEST_F(TabHost, AssistiveTechnologyPressingATabShowsItsPage)
 {
     Create();
