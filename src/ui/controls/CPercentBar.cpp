@@ -1,5 +1,9 @@
 #include "ui/controls/CPercentBar.h"
 
+#include "ui/controls/CPercentBarAccessible.h"
+
+#include <QAccessible>
+
 #include <QPainter>
 #include <QPixmap>
 #include <QThread>
@@ -14,6 +18,7 @@ CPercentBar::CPercentBar(QWidget *parent) : QWidget(parent)
     m_textOverRest = colours.color(QPalette::Highlight);
     m_textOverBar = colours.color(QPalette::Base);
     setAttribute(Qt::WA_NoSystemBackground);
+    CPercentBarAccessible::Install();
     RenewAccessibleName();
 }
 
@@ -60,6 +65,10 @@ int CPercentBar::BarWidth() const
 void CPercentBar::ApplyPosition()
 {
     RenewAccessibleName();
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent moved(this, m_position.load());
+        QAccessible::updateAccessibility(&moved);
+    }
     const int barWidth = BarWidth();
     if (barWidth == m_lastBarWidth)
         return;
