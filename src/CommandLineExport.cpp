@@ -10,34 +10,6 @@
 #include <string>
 #include <system_error>
 
-namespace
-{
-
-// True when `file` lies among the files the program keeps in the working folder `work`:
-// anything in the archive folder or among the local copies of day files, and the
-// settings, log, lock, journal and record files ("Stridon2.*"). The folder of `file` is
-// compared as resolved (links, "..") since the export replaces the entry named there.
-bool AmongTheProgramsFiles(const std::filesystem::path &work, const std::filesystem::path &file)
-{
-    std::error_code ec;
-    const std::filesystem::path folder = std::filesystem::weakly_canonical(work, ec);
-    if (ec)
-        return false;
-    const std::filesystem::path place = std::filesystem::weakly_canonical(file.parent_path(), ec);
-    if (ec)
-        return false;
-    if (place == folder && file.filename().string().starts_with("Stridon2."))
-        return true;
-    for (const char *kept : {"Data", "Stridon2"}) {
-        const std::filesystem::path below = place.lexically_relative(folder / kept);
-        if (!below.empty() && *below.begin() != "..")
-            return true;
-    }
-    return false;
-}
-
-} // namespace
-
 int RunCommandLineExport(const ProgramOptions &options, std::FILE *errors)
 {
     auto fail = [errors](const std::string &what) {
@@ -73,7 +45,7 @@ int RunCommandLineExport(const ProgramOptions &options, std::FILE *errors)
     if (std::filesystem::is_directory(file, ec))
         return fail("FILE \"" + fileText + "\" is a folder");
     // An export written over a month file would put text where the steps were.
-    if (AmongTheProgramsFiles(folder, file))
+    if (IsAmongProgramFiles(folder, file))
         return fail("FILE \"" + fileText + "\" lies among the program's own files in " +
                     folder.string() + "; choose another place");
     // A change the program left unfinished is finished (or dropped) first, and no other

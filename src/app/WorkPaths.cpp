@@ -43,6 +43,25 @@ std::filesystem::path WorkFile(const std::filesystem::path &workFolder, std::str
     return workFolder / relative;
 }
 
+bool IsAmongProgramFiles(const std::filesystem::path &workFolder, const std::filesystem::path &file)
+{
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::weakly_canonical(workFolder, ec);
+    if (ec)
+        return false;
+    const std::filesystem::path place = std::filesystem::weakly_canonical(file.parent_path(), ec);
+    if (ec)
+        return false;
+    if (place == folder && file.filename().string().starts_with("Stridon2."))
+        return true;
+    for (const char *kept : {"Data", "Stridon2"}) {
+        const std::filesystem::path below = place.lexically_relative(folder / kept);
+        if (!below.empty() && *below.begin() != "..")
+            return true;
+    }
+    return false;
+}
+
 bool MakeWorkSubfolder(const std::filesystem::path &workFolder, std::string_view name)
 {
     std::error_code ec;

@@ -31,6 +31,13 @@ std::string ToLowBytes(std::u16string_view text);
 // folder "Data".
 std::filesystem::path WorkFile(const std::filesystem::path &workFolder, std::string_view name);
 
+// True when `file` lies among the files the program keeps in the working folder: anything
+// in the archive folder or among the local copies of day files, and the settings, log,
+// lock, journal and record files ("Stridon2.*"). An export written there would take
+// their place. The folder of `file` is compared as resolved (links, "..").
+bool IsAmongProgramFiles(const std::filesystem::path &workFolder,
+                         const std::filesystem::path &file);
+
 // Creates a folder below the working folder; an existing folder is no error.
 bool MakeWorkSubfolder(const std::filesystem::path &workFolder, std::string_view name);
 

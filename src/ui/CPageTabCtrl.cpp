@@ -13,9 +13,12 @@
 #include "ui/report/CReportPage.h"
 
 #include <QPainter>
+#include <QShortcut>
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
 #include <QTimer>
+
+#include <vector>
 
 namespace
 {
@@ -58,6 +61,29 @@ CPageTabCtrl::CPageTabCtrl(QWidget *parent, PageFactory pages)
     m_tabs->move(2, 0);
     // A tab chosen by mouse, keyboard or assistive technology shows its page.
     connect(m_tabs, &QTabBar::currentChanged, this, &CPageTabCtrl::OnTabSelected);
+    // As in other tabbed windows, from anywhere on the pages: Ctrl+Tab or Ctrl+Page Down
+    // shows the next page, Ctrl+Shift+Tab or Ctrl+Page Up the one before.
+    const struct {
+        QKeySequence keys;
+        int step;
+    } switches[] = {{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+                    {QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+                    {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
+                    {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1},
+                    {QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1}};
+    for (const auto &pageSwitch : switches) {
+        auto *shortcut = new QShortcut(pageSwitch.keys, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this,
+                [this, step = pageSwitch.step] { StepPage(step); });
+    }
+}
+
+void CPageTabCtrl::StepPage(int step)
+{
+    const int count = m_tabs->count();
+    if (count > 0)
+        m_tabs->setCurrentIndex(((m_tabs->currentIndex() + step) % count + count) % count);
 }
 
 CPageTabCtrl::~CPageTabCtrl()
@@ -98,6 +124,29 @@ void CPageTabCtrl::CreatePage(int index)
     if (m_pages[index]) {
         m_pages[index]->setGeometry(PageArea());
         m_pages[index]->setVisible(false);
+        FollowTheTabsInFocusChain(m_pages[index]);
+    }
+}
+
+void CPageTabCtrl::FollowTheTabsInFocusChain(CBitmapPage *page)
+{
+    // A page made after the window's other controls would come after them in the
+    // order of the Tab key; its controls belong right after the tab bar and the pages
+    // made before it.
+    std::vector<QWidget *> controls;
+    for (QWidget *next = page->nextInFocusChain(); page->isAncestorOf(next);
+         next = next->nextInFocusChain()) {
+        if (next->focusPolicy() != Qt::NoFocus)
+            controls.push_back(next);
+    }
+    QWidget *after = m_tabs;
+    for (QWidget *next = after->nextInFocusChain();
+         isAncestorOf(next) && next != page && !page->isAncestorOf(next);
+         next = next->nextInFocusChain())
+        after = next;
+    for (QWidget *control : controls) {
+        QWidget::setTabOrder(after, control);
+        after = control;
     }
 }
 
@@ -172,6 +221,9 @@ void CPageTabCtrl::OnTabSelected()
 
 void CPageTabCtrl::ShowPageInstead(int index)
 {
+    // A user moving through the tabs with the arrow keys stays on the tab bar; a tab
+    // chosen otherwise hands the keyboard to its page.
+    const bool onTheTabs = m_tabs->hasFocus();
     if (CBitmapPage *leaving = Page(m_current)) {
         leaving->hide();
         // The user options page shows the stored values again when it is left.
@@ -181,7 +233,8 @@ void CPageTabCtrl::ShowPageInstead(int index)
     m_current = index;
     if (CBitmapPage *page = Page(index)) {
         page->show();
-        page->setFocus();
+        if (!onTheTabs)
+            page->setFocus();
     }
 }
 

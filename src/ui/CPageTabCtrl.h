@@ -58,9 +58,13 @@ protected:
 
 private:
     void OnTabSelected();
+    // Shows the page `step` tabs further on, round from the last to the first.
+    void StepPage(int step);
     // Hides the current page (the options page is told so) and shows page index.
     void ShowPageInstead(int index);
     void CreatePage(int index);
+    // Puts the controls of a page just made after the tab bar in the Tab key's order.
+    void FollowTheTabsInFocusChain(CBitmapPage *page);
     // Makes the pages still to come, hidden, in index order.
     void CompletePages();
     // Calls a notification on every page, in index order.

@@ -258,4 +258,55 @@ TEST_F(Accessibility, TheTabKeyFollowsTheVisualOrderOfEveryPage)
     }
 }
 
+// The Tab key goes from the tab bar through the page shown, then to the controls beside
+// the pages (the picture button where it opens the home page, then the calendar), and
+// round to the tab bar again.
+TEST_F(Accessibility, TheTabKeyGoesFromTheTabsThroughThePageThenToTheCalendar)
+{
+    struct Case {
+        int language;
+        bool pictureReached;
+    };
+    for (const Case c : {Case{0, false}, Case{1, true}}) {
+        SetLanguage(c.language);
+        CMainDlg window;
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        QApplication::processEvents(); // the pages not shown are made after the first paint
+        for (int index = 0; index < CPageTabCtrl::PageCount; ++index) {
+            SCOPED_TRACE(testing::Message() << "language " << c.language << " page " << index);
+            TabHost(window).SelectPage(index);
+            QWidget *page = TabHost(window).Page(index);
+            TabBar(window).setFocus();
+            // Where each press of Tab lands, a control held over several presses (the
+            // parts of a date) counted once.
+            std::vector<QWidget *> reached;
+            for (int press = 0; press < 60; ++press) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QWidget *now = QApplication::focusWidget();
+                ASSERT_NE(now, nullptr);
+                if (reached.empty() || reached.back() != now)
+                    reached.push_back(now);
+                if (now == &TabBar(window))
+                    break;
+            }
+            std::vector<QWidget *> expectedEnd;
+            if (c.pictureReached)
+                expectedEnd.push_back(&PictureButton(window));
+            expectedEnd.push_back(&Calendar(window));
+            expectedEnd.push_back(&TabBar(window));
+            ASSERT_GT(reached.size(), expectedEnd.size());
+            const std::size_t pageControls = reached.size() - expectedEnd.size();
+            for (std::size_t i = 0; i < pageControls; ++i)
+                EXPECT_TRUE(page->isAncestorOf(reached[i]))
+                    << i << " " << Describe(reached[i]).toStdString();
+            EXPECT_EQ(
+                std::vector<QWidget *>(reached.begin() + static_cast<std::ptrdiff_t>(pageControls),
+                                       reached.end()),
+                expectedEnd);
+        }
+    }
+}
+
 } // namespace

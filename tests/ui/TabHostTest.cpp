@@ -7,6 +7,7 @@
 #include "ui/RecordingPage.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QTabBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -131,6 +132,62 @@ TEST_F(TabHost, KeyboardShowsTheChosenTabsPage)
     EXPECT_EQ(ShownPage(), 4);
     // Leaving the options page by keyboard tells it, as a click does.
     EXPECT_EQ(Delivered, (std::vector<std::pair<int, Note>>{{5, Note::SettingsChanged}}));
+}
+
+TEST_F(TabHost, ArrowKeysWalkTheTabsWhileTheFocusStaysOnTheTabBar)
+{
+    Create();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTabBar *tabs = TabBar(*host);
+    tabs->setFocus();
+    // Each key goes where the keyboard focus is, as a user's key press does.
+    struct Step {
+        Qt::Key key;
+        int page;
+    };
+    for (const Step step : {Step{Qt::Key_Right, 1}, Step{Qt::Key_Right, 2}, Step{Qt::Key_Right, 3},
+                            Step{Qt::Key_Left, 2}, Step{Qt::Key_Left, 1}}) {
+        ASSERT_EQ(QApplication::focusWidget(), tabs) << step.page;
+        QTest::keyClick(QApplication::focusWidget(), step.key);
+        EXPECT_EQ(ShownPage(), step.page);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), tabs);
+
+    // A tab clicked while the keyboard is on a page hands the keyboard to its page.
+    host->Page(1)->setFocus();
+    ClickTab(4);
+    EXPECT_EQ(QApplication::focusWidget(), host->Page(4));
+}
+
+TEST_F(TabHost, CtrlTabAndCtrlPageKeysSwitchPagesFromInsideAPage)
+{
+    Create();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    host->Page(0)->setFocus();
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int page;
+    };
+    const Step steps[] = {
+        {Qt::Key_Tab, Qt::ControlModifier, 1},
+        {Qt::Key_PageDown, Qt::ControlModifier, 2},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 1},
+        {Qt::Key_Tab, Qt::ControlModifier, 2},
+        {Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier, 1}, // as X11 sends it
+        {Qt::Key_PageUp, Qt::ControlModifier, 0},
+        {Qt::Key_PageUp, Qt::ControlModifier, CPageTabCtrl::PageCount - 1}, // round
+        {Qt::Key_Tab, Qt::ControlModifier, 0},
+    };
+    for (const Step &step : steps) {
+        QTest::keyClick(QApplication::focusWidget(), step.key, step.modifiers);
+        EXPECT_EQ(ShownPage(), step.page);
+        EXPECT_EQ(TabBar(*host)->currentIndex(), step.page);
+        // The keyboard goes with the page shown.
+        EXPECT_EQ(QApplication::focusWidget(), host->Page(step.page)) << step.page;
+    }
 }
 
 TEST_F(TabHost, AssistiveTechnologyPressingATabShowsItsPage)

@@ -15,6 +15,7 @@ namespace
 
 constexpr int Rows = 6;
 constexpr int Columns = 7;
+constexpr int WheelNotch = 120;
 const QColor WeekendInk(0xd0, 0x10, 0x10);
 
 bool IsWeekend(int dayOfWeek)
@@ -334,10 +335,15 @@ void CMonthCalendar::mousePressEvent(QMouseEvent *event)
 
 void CMonthCalendar::wheelEvent(QWheelEvent *event)
 {
+    // A notch of a common wheel is 120; touchpads and fine wheels send many smaller
+    // steps, which turn a month only once they add up to a notch.
     const int delta = event->angleDelta().y();
-    if (delta > 0)
+    if ((delta > 0 && m_wheelRest < 0) || (delta < 0 && m_wheelRest > 0))
+        m_wheelRest = 0;
+    m_wheelRest += delta;
+    for (; m_wheelRest >= WheelNotch; m_wheelRest -= WheelNotch)
         showPreviousMonth();
-    else if (delta < 0)
+    for (; m_wheelRest <= -WheelNotch; m_wheelRest += WheelNotch)
         showNextMonth();
     event->accept();
 }

@@ -6,12 +6,11 @@
 // The main window's month calendar: a bar with the month and year between two arrows,
 // the weekday names and six weeks of days, drawn in one pass. It picks one date.
 //
-// Mouse: the arrows and the wheel turn the month, a click on the title opens a menu of
-// months and years, a click on a day selects it (a day of the month before or after
-// also turns to that month). Keys: arrows move by a day or a week, Page Up/Down by a
-// month, with Ctrl by a year, Home/End to the first/last day of the month. Turning the
-// month by mouse takes the selection along, as Page Up/Down do, so that whatever shows
-// the selected date follows the page.
+// Mouse: the arrows and the wheel (a month per notch) turn the month, a click on the title opens a
+// menu of months and years, a click on a day selects it (a day of the month before or after also
+// turns to that month). Keys: arrows move by a day or a week, Page Up/Down by a month, with Ctrl by
+// a year, Home/End to the first/last day of the month. Turning the month by mouse takes the
+// selection along, as Page Up/Down do, so that whatever shows the selected date follows the page.
 // Weekday and month names follow the widget's locale(); Saturday and Sunday are red.
 // Assistive technology sees it as a table of days (CMonthCalendarAccessible).
 class CMonthCalendar : public QWidget
@@ -81,4 +80,6 @@ private:
     int m_year;
     int m_month;
     Qt::DayOfWeek m_firstDay = Qt::Sunday;
+    // Wheel turning not yet worth a month, in eighths of a degree.
+    int m_wheelRest = 0;
 };

@@ -1,5 +1,9 @@
 #include "ui/controls/CPercentBar.h"
 
+#include "ui/controls/CPercentBarAccessible.h"
+
+#include <QAccessible>
+
 #include <QPainter>
 #include <QPixmap>
 #include <QThread>
@@ -14,6 +18,8 @@ CPercentBar::CPercentBar(QWidget *parent) : QWidget(parent)
     m_textOverRest = colours.color(QPalette::Highlight);
     m_textOverBar = colours.color(QPalette::Base);
     setAttribute(Qt::WA_NoSystemBackground);
+    CPercentBarAccessible::Install();
+    RenewAccessibleName();
 }
 
 bool CPercentBar::OnOtherThread() const
@@ -31,6 +37,7 @@ void CPercentBar::SetShowText(bool show)
     if (show != m_showText)
         update();
     m_showText = show;
+    RenewAccessibleName();
 }
 
 int CPercentBar::SetPos(int position)
@@ -57,6 +64,11 @@ int CPercentBar::BarWidth() const
 
 void CPercentBar::ApplyPosition()
 {
+    RenewAccessibleName();
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent moved(this, m_position.load());
+        QAccessible::updateAccessibility(&moved);
+    }
     const int barWidth = BarWidth();
     if (barWidth == m_lastBarWidth)
         return;
@@ -74,6 +86,7 @@ void CPercentBar::SetRange(int lower, int upper)
     }
     m_lower = lower;
     m_upper = upper;
+    RenewAccessibleName();
 }
 
 #define STRIDON_COLOUR_SETTER(name, member)                                                        \
@@ -104,6 +117,7 @@ void CPercentBar::SetWindowText(const QString &text)
         m_text = text;
         update();
     }
+    RenewAccessibleName();
 }
 
 void CPercentBar::ShowBar(bool show)
@@ -120,11 +134,25 @@ QString CPercentBar::DisplayText() const
 {
     if (!m_text.isEmpty())
         return m_text;
+    return Percentage();
+}
+
+QString CPercentBar::Percentage() const
+{
     if (m_lower >= m_upper)
         return QString();
     const double fraction =
         (double(m_position.load()) - m_lower) / (double(m_upper) - double(m_lower));
     return QStringLiteral("%1%").arg(int(std::trunc(fraction * 100)));
+}
+
+void CPercentBar::RenewAccessibleName()
+{
+    // A screen reader hears the text on the bar, or how full it is when no text shows;
+    // only a change is announced.
+    const QString name = m_showText ? DisplayText() : Percentage();
+    if (name != accessibleName())
+        setAccessibleName(name);
 }
 
 void CPercentBar::resizeEvent(QResizeEvent *event)

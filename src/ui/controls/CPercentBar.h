@@ -38,8 +38,10 @@ public:
     QString WindowText() const { return m_text; }
     // At most maxChars characters of the stored text.
     QString WindowText(int maxChars) const { return m_text.left(qMax(0, maxChars)); }
-    // The text a paint draws: the stored text, or "n%" of the current fraction.
+    // The text a paint draws: the stored text, or the percentage.
     QString DisplayText() const;
+    // "n%" of the current fraction; empty for an empty range.
+    QString Percentage() const;
     // Width of the bar in pixels for the current position and size; 0 for an empty range.
     int BarWidth() const;
     // How many times a position change redrew the bar (for tests of the redraw rule).
@@ -52,6 +54,8 @@ protected:
 private:
     bool OnOtherThread() const;
     void ApplyPosition();
+    // The accessible name follows what the bar shows.
+    void RenewAccessibleName();
 
     std::atomic<int> m_position{0};
     int m_upper = 100;

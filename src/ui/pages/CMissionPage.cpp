@@ -291,8 +291,14 @@ void CMissionPage::RefreshMission(int mission)
         kind->setEnabled(!running);
     c.TargetLabel->setEnabled(!running);
     c.Target->setEnabled(!running);
-    c.Run->setEnabled(!running);
-    c.Stop->setEnabled(running);
+    // The button that gives way hands the keyboard to the other one: a focus left on a
+    // disabled button would jump to the next control, in the other mission.
+    QPushButton *now = running ? c.Stop : c.Run;
+    QPushButton *gone = running ? c.Run : c.Stop;
+    now->setEnabled(true);
+    if (gone->hasFocus())
+        now->setFocus();
+    gone->setEnabled(false);
 }
 
 void CMissionPage::Congratulate(unsigned missions)

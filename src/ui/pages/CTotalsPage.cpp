@@ -117,8 +117,9 @@ void CTotalsPage::Refresh()
         m_names[row]->ShowText(LabelText(name, Settings.Language));
         m_names[row]->setAccessibleName(name);
         m_values[row]->ShowText(values[row]);
-        // A screen reader names the value by the label beside it.
-        m_values[row]->setAccessibleName(name);
+        // A screen reader reads the value itself, and names its row as the description.
+        m_values[row]->setAccessibleName(values[row].trimmed());
+        m_values[row]->setAccessibleDescription(name);
     }
     m_reset->setText(Text(Msg::ResetZero));
     m_reset->setAccessibleName(m_reset->text());

@@ -20,12 +20,14 @@
 #include "ui/report/ReportExport.h"
 #include "ui/report/ReportRange.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QStyle>
 
 namespace
@@ -114,6 +116,16 @@ CReportPage::CReportPage(QWidget *parent) : CBitmapPage(164, parent)
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_list, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { ShowExportMenu(m_list->viewport()->mapToGlobal(at)); });
+    // Not every keyboard has a menu key: Shift+F10 opens the menu too, over the control
+    // the keyboard is on.
+    auto *menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this);
+    menuKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(menuKey, &QShortcut::activated, this, [this] {
+        QWidget *at = QApplication::focusWidget();
+        if (!at || !isAncestorOf(at))
+            at = this;
+        ShowExportMenu(at->mapToGlobal(at->rect().center()));
+    });
 
     m_list->SetGridLines(true);
     m_list->DeleteAllItems();
@@ -287,7 +299,8 @@ void CReportPage::DescribeChart()
     const ReportMeasures &totals = m_builder.Totals();
     const QString unit = CatalogueText(Settings.UnitMode == 0 ? Msg::KmUnit : Msg::MileUnit);
     QAbstractButton *mode = m_modes->checkedButton();
-    const QString report = mode ? mode->text() : CatalogueText(Msg::MonthReport);
+    // A stored mode outside the group checks no button and builds a day report.
+    const QString report = mode ? mode->text() : CatalogueText(Msg::DayReport);
     m_chart->setAccessibleName(report);
     m_list->setAccessibleName(report);
     const auto label = [](int entry) { return LabelText(CatalogueText(entry), Settings.Language); };
@@ -326,6 +339,9 @@ void CReportPage::DeleteSelected()
     const int row = m_list->GetFirstSelectedItem();
     if (row < 0)
         return;
+    // Taken before asking: while the question is open a collection may rebuild the list,
+    // and the row at this position may then be another day or period.
+    const std::u16string text = m_list->GetItemText(row, 1).toStdU16String();
     if (Settings.AutoConfirm == 0) {
         const QString question =
             QStringLiteral("Item-%1, %2").arg(row + 1).arg(CatalogueText(Msg::ConfirmDelete));
@@ -335,7 +351,6 @@ void CReportPage::DeleteSelected()
         if (answer != Answer::Yes)
             return;
     }
-    const std::u16string text = m_list->GetItemText(row, 1).toStdU16String();
     if (const auto range = ParseReportRange(mode, text))
         DeleteReportRange(StepArchive(Paths.WorkFolder), *range);
     Refresh();

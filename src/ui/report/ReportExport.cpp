@@ -27,18 +27,30 @@ std::string AskForFile(const std::string &suggestedName)
                                    StartPath(suggestedName));
 }
 
-bool Written(const FileResult &result)
+void ShowFailure(const std::string &what)
 {
-    if (result)
-        return true;
     std::u16string text = GetAddedText(AddedText::ExportFailed);
-    const std::string what = result.What;
     text.replace(text.find(u"%1"), 2, QString::fromStdString(what).toStdU16String());
     DialogService::Message(text, QString::fromUtf8(ProgramName).toStdU16String(),
                            MessageOkOnly | MessageIconError);
-    return false;
 }
 
+bool Written(const FileResult &result)
+{
+    if (!result)
+        ShowFailure(result.What);
+    return bool(result);
+}
+
+// The file the user chose, or empty (and the user told why) when the export would take
+// the place of one of the program's own files.
+std::string Chosen(const std::string &file)
+{
+    if (file.empty() || !IsAmongProgramFiles(Paths.WorkFolder, file))
+        return file;
+    ShowFailure(file + " lies among the program's own files; choose another place");
+    return {};
+}
 } // namespace
 
 bool ExportReportAsCsv(int mode, const ReportDate &date, const std::vector<ReportRow> &rows,
@@ -47,7 +59,7 @@ bool ExportReportAsCsv(int mode, const ReportDate &date, const std::vector<Repor
     const CalendarDay day{date.Year, date.Month, date.Day};
     const std::string when = mode == 0 ? IsoDateText(day).substr(0, 7) : IsoDateText(day);
     const std::string kind = mode == 0 ? "month" : mode == 1 ? "week" : "day";
-    const std::string file = AskForFile("Stridon2-" + kind + "-" + when + ".csv");
+    const std::string file = Chosen(AskForFile("Stridon2-" + kind + "-" + when + ".csv"));
     if (file.empty())
         return false;
     return Written(FileIo::WriteAtomic(file, ReportCsv(mode, rows, unitMode)));
@@ -67,7 +79,8 @@ bool ExportArchiveAsCsv(ArchiveCsvRows rows, const ReportDate &selected)
     if (!from || !to)
         return false;
     const std::string each = rows == ArchiveCsvRows::PerDay ? "days" : "minutes";
-    const std::string file = AskForFile("Stridon2-" + first + "-to-" + last + "-" + each + ".csv");
+    const std::string file =
+        Chosen(AskForFile("Stridon2-" + first + "-to-" + last + "-" + each + ".csv"));
     if (file.empty())
         return false;
     return Written(ExportArchiveCsv(archive, *from, *to, rows, file));

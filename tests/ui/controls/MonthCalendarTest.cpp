@@ -111,6 +111,39 @@ TEST_F(Calendar, ArrowsAndWheelMoveTheSelectionByAMonth)
     EXPECT_EQ(calendar.monthShown(), 12);
 }
 
+// A touchpad or a fine wheel sends many small steps; a notch of a common wheel is 120.
+TEST_F(Calendar, TheWheelTurnsOneMonthPerNotchHoweverFineItsSteps)
+{
+    struct Case {
+        const char *what;
+        std::vector<int> deltas;
+        int months; // turned forwards
+    };
+    const Case cases[] = {
+        {"one notch down", {-120}, 1},
+        {"one notch up", {120}, -1},
+        {"a notch in eight steps", std::vector<int>(8, -15), 1},
+        {"less than a notch", std::vector<int>(7, -15), 0},
+        {"two notches at once", {-240}, 2},
+        {"a fine swipe of three notches", std::vector<int>(45, 8), -3},
+        {"back before a notch is full", {-60, 60, -60}, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        CMonthCalendar fresh;
+        fresh.resize(320, 210);
+        fresh.setSelectedDate(QDate(2026, 6, 13));
+        for (int delta : c.deltas) {
+            QWheelEvent wheel(QPointF(50, 100), fresh.mapToGlobal(QPointF(50, 100)), QPoint(),
+                              QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                              false);
+            QApplication::sendEvent(&fresh, &wheel);
+        }
+        EXPECT_EQ(fresh.selectedDate().toString(Qt::ISODate).toStdString(),
+                  QDate(2026, 6, 13).addMonths(c.months).toString(Qt::ISODate).toStdString());
+    }
+}
+
 TEST_F(Calendar, KeysMoveTheSelection)
 {
     struct Case {

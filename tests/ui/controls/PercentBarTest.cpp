@@ -2,12 +2,14 @@
 // another thread.
 #include "ui/controls/CPercentBar.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QImage>
 #include <QThread>
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 
 namespace
 {
@@ -86,6 +88,42 @@ TEST_F(BarFixture, PercentageTextFollowsThePositionAndRange)
             EXPECT_EQ(bar.DisplayText(), QString::fromLatin1(c.text)) << c.position;
         }
         EXPECT_EQ(bar.BarWidth(), c.barWidth) << c.position;
+    }
+}
+
+TEST_F(BarFixture, AssistiveTechnologyHearsWhatTheBarShows)
+{
+    // Each step changes the bar; the name a screen reader gets follows, and the value
+    // of the progress bar it is told about is the position within the range.
+    struct Step {
+        std::function<void(CPercentBar &)> change;
+        const char *name;
+        int value;
+        int maximum;
+    };
+    const Step steps[] = {
+        {[](CPercentBar &b) { b.SetPos(25); }, "25%", 25, 100},
+        {[](CPercentBar &b) { b.SetWindowText(QStringLiteral("Download New Version")); },
+         "Download New Version", 25, 100},
+        {[](CPercentBar &b) { b.SetPos(60); }, "Download New Version", 60, 100},
+        // With the text off only the fill shows: how full it is.
+        {[](CPercentBar &b) { b.SetShowText(false); }, "60%", 60, 100},
+        {[](CPercentBar &b) { b.SetRange(0, 200); }, "30%", 60, 200},
+        {[](CPercentBar &b) { b.SetShowText(true); }, "Download New Version", 60, 200},
+        {[](CPercentBar &b) { b.SetWindowText(QString()); }, "30%", 60, 200},
+    };
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(&bar);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->role(), QAccessible::ProgressBar);
+    QAccessibleValueInterface *value = face->valueInterface();
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("0%"));
+    for (const Step &step : steps) {
+        step.change(bar);
+        EXPECT_EQ(face->text(QAccessible::Name), QString::fromLatin1(step.name)) << step.name;
+        EXPECT_EQ(value->currentValue().toInt(), step.value) << step.name;
+        EXPECT_EQ(value->minimumValue().toInt(), 0);
+        EXPECT_EQ(value->maximumValue().toInt(), step.maximum) << step.name;
     }
 }
 

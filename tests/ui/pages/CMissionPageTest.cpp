@@ -348,6 +348,26 @@ TEST_F(MissionPage, RunStoresTheTargetAndStarts)
     }
 }
 
+TEST_F(MissionPage, TheKeyboardGoesFromStartToStopAndBack)
+{
+    Open();
+    QApplication::setActiveWindow(page.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    for (int m : {0, 1}) {
+        SCOPED_TRACE(m);
+        Type(m, "5000");
+        RunButton(m)->setFocus();
+        // Space where the focus is: the pressed button gives way to the other one,
+        // which takes the focus, so that the mission can be stopped at once.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        ExpectRunning(m, true);
+        EXPECT_EQ(QApplication::focusWidget(), StopButton(m));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        ExpectRunning(m, false);
+        EXPECT_EQ(QApplication::focusWidget(), RunButton(m));
+    }
+}
+
 TEST_F(MissionPage, ATargetBelowOneHundredthLeavesTheMissionIdle)
 {
     struct Case {

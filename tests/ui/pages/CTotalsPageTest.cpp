@@ -24,6 +24,7 @@
 #include "ui/report/CReportPage.h"
 #include "ui/report/ReportPageControls.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDate>
 #include <QDir>
@@ -177,8 +178,12 @@ TEST_F(TotalsPage, ShowsTheTotalsInTheUnitsAndLanguage)
             EXPECT_EQ(Label(1286 + row), name + QString::fromStdU16String(colons[c.language]));
             EXPECT_EQ(page->findChild<QWidget *>(QString::number(1286 + row))->accessibleName(),
                       name);
-            EXPECT_EQ(page->findChild<QWidget *>(QString::number(1290 + row))->accessibleName(),
-                      name);
+            // A screen reader hears the value itself, with the name of its row.
+            QAccessibleInterface *value = QAccessible::queryAccessibleInterface(
+                page->findChild<QWidget *>(QString::number(1290 + row)));
+            ASSERT_NE(value, nullptr);
+            EXPECT_EQ(value->text(QAccessible::Name), Label(1290 + row).trimmed());
+            EXPECT_EQ(value->text(QAccessible::Description), name);
         }
         EXPECT_EQ(ResetButton()->text(), Text(c.language, 50));
         EXPECT_EQ(ResetButton()->accessibleName(), Text(c.language, 50));
@@ -196,6 +201,9 @@ TEST_F(TotalsPage, ACollectionOrASettingShowsAnew)
     EXPECT_EQ(Label(1290), "12500");
     EXPECT_EQ(Label(1291), "    8.750 Km");
     EXPECT_EQ(Label(1292), "1 Days 1 Hours 0 Mintues");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(page->findChild<QWidget *>("1290"))
+                  ->text(QAccessible::Name),
+              "12500");
     Settings.UnitMode = 1;
     Settings.Language = 3;
     page->SettingsChanged();

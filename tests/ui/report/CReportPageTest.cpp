@@ -207,6 +207,10 @@ TEST_F(PageFixture, AModeOutsideTheGroupBuildsADayReportWithNoRadioChecked)
     EXPECT_EQ(Column(1), (std::vector<QString>{"2015/05/03 10:00 ~ 10:01"}));
     page->DataChanged();
     EXPECT_EQ(Column(1), (std::vector<QString>{"2015/05/03 10:00 ~ 10:01"}));
+    // A screen reader names the report shown.
+    const std::string day = QString::fromStdU16String(GetMessageText(0, 4)).toStdString();
+    EXPECT_EQ(Chart().accessibleName().toStdString(), day);
+    EXPECT_EQ(List().accessibleName().toStdString(), day);
 }
 
 TEST_F(PageFixture, RadioClicksStoreTheModeAndTheCacheSparesOnlyTheMonthReport)
@@ -384,6 +388,56 @@ TEST_F(PageFixture, AfterASortColoursKeepTheirRowsAndTheQuestionNamesTheNewPosit
     ASSERT_EQ(DialogService::Log().size(), 1u);
     EXPECT_EQ(DialogService::Log()[0].Text.substr(0, 7), u"Item-3,");
     EXPECT_EQ(Column(1), (std::vector<QString>{"2015/05/02", "2015/05/03"}));
+}
+
+// While the question is open other work runs (a device plugged in is collected, the page
+// is told and rebuilds its list): the range deleted is the one of the row asked about.
+TEST_F(PageFixture, TheDeleteTakesTheRowAskedAboutWhenTheListIsRebuiltDuringTheQuestion)
+{
+    struct Case {
+        const char *what;
+        bool sortFirst; // the user sorted the list; the rebuild brings back the built order
+        std::vector<int> earlier; // steps collected meanwhile at 08:00
+    };
+    const Case cases[] = {
+        {"an earlier period arrives", false, {40}},
+        {"a sorted list is rebuilt", true, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(archive.Folder());
+        StoreMode("2");
+        Put(2015, 5, 3, 10, 0, {30});
+        Put(2015, 5, 3, 12, 0, {20, 20});
+        Open();
+        if (c.sortFirst) {
+            List().SortByColumn(1);
+            List().SortByColumn(1); // descending: 12:00 first
+        }
+        const int asked = c.sortFirst ? 0 : 1;
+        ASSERT_EQ(List().GetItemText(asked, 1), QStringLiteral("2015/05/03 12:00 ~ 12:01"));
+        List().selectRow(asked);
+        DialogService::SetUnattended(false);
+        DialogService::Install([&](const DialogRequest &) {
+            if (!c.earlier.empty())
+                Put(2015, 5, 3, 8, 0, c.earlier);
+            page->DataChanged();
+            return DialogAnswer{Answer::Yes, {}};
+        });
+        page->DeleteSelected();
+        DialogService::Install(nullptr);
+        DialogService::SetUnattended(true);
+
+        MonthBuffer stored;
+        ASSERT_TRUE(archive.ReadMonth(2015, 5, stored));
+        EXPECT_EQ(stored.Cell(3, 12 * 60), 0);
+        EXPECT_EQ(stored.Cell(3, 12 * 60 + 1), 0);
+        EXPECT_EQ(stored.Cell(3, 10 * 60), 30);
+        if (!c.earlier.empty()) {
+            EXPECT_EQ(stored.Cell(3, 8 * 60), 40);
+        }
+        page.reset();
+    }
 }
 
 TEST_F(PageFixture, MinuteDevicesDrawBarsDownToZero)

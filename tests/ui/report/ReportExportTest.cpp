@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -230,6 +231,37 @@ TEST_F(ReportExportTest, CancelledWritesNothingAndAFailureIsSaid)
     EXPECT_NE(text.find(u"missing/report.csv"), std::u16string::npos);
 }
 
+// Chosen in the file dialog, a month file or the settings would be replaced by the CSV
+// text and their steps lost: the export refuses them and says why.
+TEST_F(ReportExportTest, TheProgramsOwnFilesAreNeverWrittenOver)
+{
+    Open(0);
+    const auto month = dir / "work/Data/Pasu201505.BIN";
+    ASSERT_TRUE(std::filesystem::exists(month));
+    const std::string kept = TempDir::Read(month);
+    for (const auto &target : {month, dir / "work/Stridon2.INI", dir / "work/Data/new.csv"}) {
+        SCOPED_TRACE(target.string());
+        const std::string before =
+            std::filesystem::exists(target) ? TempDir::Read(target) : std::string();
+        DialogAnswer range{Answer::Ok, {}};
+        range.FirstDay = range.LastDay = "2015-05-03";
+        for (const bool whole : {false, true}) {
+            DialogService::Reset();
+            if (whole)
+                DialogService::PreAnswer(range);
+            DialogService::PreAnswer(Answer::Ok, target.string());
+            EXPECT_FALSE(whole ? page->ExportArchive(ArchiveCsvRows::PerDay)
+                               : page->ExportReport());
+            const auto asked = DialogService::Log();
+            ASSERT_FALSE(asked.empty());
+            EXPECT_EQ(asked.back().Kind, DialogKind::Message);
+            EXPECT_NE(asked.back().Text.find(u"own files"), std::u16string::npos);
+        }
+        EXPECT_EQ(std::filesystem::exists(target) ? TempDir::Read(target) : std::string(), before);
+    }
+    EXPECT_EQ(TempDir::Read(month), kept);
+}
+
 TEST_F(ReportExportTest, TheContextMenuOfTheListOffersTheExports)
 {
     Open(0);
@@ -249,6 +281,29 @@ TEST_F(ReportExportTest, TheContextMenuOfTheListOffersTheExports)
                                                   GetAddedText(AddedText::ExportDaysCsv),
                                                   GetAddedText(AddedText::ExportMinutesCsv)}));
     shown->close();
+}
+
+// Keyboards without a menu key: Shift+F10 opens the same menu from wherever the
+// keyboard is on the page.
+TEST_F(ReportExportTest, ShiftF10OpensTheExportMenu)
+{
+    Open(0);
+    QApplication::setActiveWindow(page.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    for (QWidget *focus : std::initializer_list<QWidget *>{
+             &ReportList(*page),
+             page->findChild<QWidget *>(QString::number(CReportPage::DeleteId))}) {
+        ASSERT_NE(focus, nullptr);
+        focus->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10, Qt::ShiftModifier);
+        auto *shown = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        ASSERT_NE(shown, nullptr) << focus->objectName().toStdString();
+        std::vector<QString> names;
+        for (QAction *action : shown->actions())
+            names.push_back(action->objectName());
+        EXPECT_EQ(names, (std::vector<QString>{"ExportReport", "ExportDays", "ExportMinutes"}));
+        shown->close();
+    }
 }
 
 } // namespace
