@@ -36,6 +36,8 @@ inline constexpr int MessageOkOnly = 0x0;
 inline constexpr int MessageOkCancel = 0x1;
 inline constexpr int MessageYesNo = 0x4;
 inline constexpr int MessageButtonMask = 0xF;
+// Enter answers with the second button (No, Cancel): for questions whose Yes loses data.
+inline constexpr int MessageDefaultSecond = 0x100;
 inline constexpr int MessageIconError = 0x10;
 inline constexpr int MessageIconQuestion = 0x20;
 inline constexpr int MessageIconWarning = 0x30;

@@ -56,9 +56,13 @@ DialogAnswer ShowMessage(const DialogRequest &request)
     case MessageYesNo:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setEscapeButton(QMessageBox::No);
+        if (request.Style & MessageDefaultSecond)
+            box.setDefaultButton(QMessageBox::No);
         break;
     case MessageOkCancel:
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        if (request.Style & MessageDefaultSecond)
+            box.setDefaultButton(QMessageBox::Cancel);
         break;
     default:
         box.setStandardButtons(QMessageBox::Ok);

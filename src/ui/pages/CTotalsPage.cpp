@@ -128,9 +128,10 @@ void CTotalsPage::Refresh()
 void CTotalsPage::Reset()
 {
     if (Settings.AutoConfirm == 0) {
-        const Answer answer = DialogService::Message(
-            GetMessageText(Settings.Language, Msg::ConfirmClearAll),
-            GetMessageText(Settings.Language, Msg::Start), MessageYesNo | MessageIconQuestion);
+        const Answer answer =
+            DialogService::Message(GetMessageText(Settings.Language, Msg::ConfirmClearAll),
+                                   GetMessageText(Settings.Language, Msg::Start),
+                                   MessageYesNo | MessageIconQuestion | MessageDefaultSecond);
         if (answer != Answer::Yes)
             return;
     }

@@ -347,7 +347,7 @@ void CReportPage::DeleteSelected()
             QStringLiteral("Item-%1, %2").arg(row + 1).arg(CatalogueText(Msg::ConfirmDelete));
         const Answer answer = DialogService::Message(
             question.toStdU16String(), QString::fromUtf8(ProgramName).toStdU16String(),
-            MessageYesNo | MessageTopMost);
+            MessageYesNo | MessageTopMost | MessageDefaultSecond);
         if (answer != Answer::Yes)
             return;
     }

@@ -135,6 +135,26 @@ TEST_F(RealDialogs, MessageBoxesMapTheirButtons)
     }
 }
 
+// A question whose Yes loses data is not answered Yes by an Enter pressed in haste.
+TEST_F(RealDialogs, EnterAnswersWithTheDefaultButton)
+{
+    const struct {
+        int style;
+        Answer result;
+    } cases[] = {
+        {MessageYesNo | MessageIconQuestion, Answer::Yes},
+        {MessageYesNo | MessageIconQuestion | MessageDefaultSecond, Answer::No},
+        {MessageOkCancel, Answer::Ok},
+        {MessageOkCancel | MessageDefaultSecond, Answer::Cancel},
+    };
+    for (const auto &c : cases) {
+        WhenShown([](QDialog *dialog) { QTest::keyClick(dialog, Qt::Key_Return); });
+        EXPECT_EQ(DialogService::Message(u"Confirm to clear all data (Y/N) ?", u"Start", c.style),
+                  c.result)
+            << c.style;
+    }
+}
+
 // Where a message shows the text of its cell: left edge, laid out in the label's font.
 double CellLeft(QTextDocument &document, QTextTable *table, int row, int column)
 {

@@ -245,7 +245,7 @@ TEST_F(TotalsPage, ResetAsksAndClearsOnlyWhatItOwns)
             EXPECT_EQ(asked[0].Kind, DialogKind::Message);
             EXPECT_EQ(asked[0].Text, GetMessageText(Settings.Language, 51));
             EXPECT_EQ(asked[0].Title, GetMessageText(Settings.Language, 52));
-            EXPECT_EQ(asked[0].Style, MessageYesNo | MessageIconQuestion);
+            EXPECT_EQ(asked[0].Style, MessageYesNo | MessageIconQuestion | MessageDefaultSecond);
         } else {
             EXPECT_TRUE(asked.empty());
         }

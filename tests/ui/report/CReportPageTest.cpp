@@ -288,6 +288,7 @@ TEST_F(PageFixture, DeletingAMonthRowAsksAndClearsTheWholeDay)
     EXPECT_EQ(asked.Text, u"Item-2, " + GetMessageText(0, 80));
     EXPECT_EQ(asked.Style & MessageButtonMask, MessageYesNo);
     EXPECT_TRUE(asked.Style & MessageTopMost);
+    EXPECT_TRUE(asked.Style & MessageDefaultSecond); // Enter keeps the steps
 
     List().selectRow(1);
     DialogService::PreAnswer(Answer::Yes);
