@@ -382,7 +382,19 @@ bool CReportPage::ExportReport()
 {
     BuildIfWaiting();
     const ReportDate date{SelectedDate.Year, SelectedDate.Month, SelectedDate.Day};
-    return ExportReportAsCsv(ReportMode(), date, m_builder.Rows(), Settings.UnitMode);
+    return ExportReportAsCsv(ReportMode(), date, ShownRows(), Settings.UnitMode);
+}
+
+std::vector<ReportRow> CReportPage::ShownRows() const
+{
+    // The list holds the rows as built, in the order the user sorted them to.
+    std::vector<ReportRow> rows(static_cast<std::size_t>(m_list->GetItemCount()));
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        for (std::size_t column = 0; column < rows[row].Cells.size(); ++column)
+            rows[row].Cells[column] =
+                m_list->GetItemText(static_cast<int>(row), static_cast<int>(column)).toStdString();
+    }
+    return rows;
 }
 
 bool CReportPage::ExportArchive(ArchiveCsvRows rows)

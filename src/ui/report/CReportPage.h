@@ -72,6 +72,8 @@ private:
     void RebuildNowOrWhenShown();
     void BuildIfWaiting();
     void FillList();
+    // The rows of the list, in the order shown.
+    std::vector<ReportRow> ShownRows() const;
     void FeedChart();
     // The chart's accessible name and description: the report and its sums.
     void DescribeChart();

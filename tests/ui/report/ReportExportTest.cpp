@@ -128,6 +128,25 @@ TEST_F(ReportExportTest, TheMonthReportAsShown)
     EXPECT_EQ(table.Records[1][2], "370");
 }
 
+TEST_F(ReportExportTest, TheRowsComeInTheOrderTheListWasSortedTo)
+{
+    Open(0);
+    ReportList(*page).SortByColumn(0);
+    ReportList(*page).SortByColumn(0); // the second click sorts downwards
+    ASSERT_EQ(ReportList(*page).GetItemText(0, 0).trimmed(), QStringLiteral("2"));
+    const auto file = dir / "sorted.csv";
+    DialogService::PreAnswer(Answer::Ok, file.string());
+    ASSERT_TRUE(page->ExportReport());
+    const CsvTable table = Read(file);
+    ASSERT_EQ(table.Records.size(), 3u);
+    EXPECT_EQ((Record{table.Records[1][0], table.Records[1][1]}), (Record{"2", "2015-05-20"}));
+    EXPECT_EQ((Record{table.Records[2][0], table.Records[2][1]}), (Record{"1", "2015-05-03"}));
+    for (int row = 0; row < 2; ++row) {
+        const Record &record = table.Records[static_cast<std::size_t>(row + 1)];
+        EXPECT_EQ(Record(record.begin() + 2, record.end()), ShownCells(row, 2, 6));
+    }
+}
+
 TEST_F(ReportExportTest, TheDayReportWithItsPeriodsInMiles)
 {
     Settings.UnitMode = 1;
