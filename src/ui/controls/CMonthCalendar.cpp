@@ -1,6 +1,6 @@
 #include "ui/controls/CMonthCalendar.h"
 
-#include "ui/controls/CMonthCalendarAccessible.h"
+#include "ui/controls/AccessibleControls.h"
 
 #include <QAccessible>
 #include <QKeyEvent>
@@ -40,7 +40,7 @@ CMonthCalendar::CMonthCalendar(QWidget *parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    CMonthCalendarAccessible::Install();
+    InstallAccessibleControls();
 }
 
 void CMonthCalendar::setSelectedDate(QDate date)

@@ -81,13 +81,6 @@ private:
     int m_index;
 };
 
-QAccessibleInterface *CalendarFactory(const QString &className, QObject *object)
-{
-    if (className == QLatin1String("CMonthCalendar") && object && object->isWidgetType())
-        return new CMonthCalendarAccessible(static_cast<CMonthCalendar *>(object));
-    return nullptr;
-}
-
 } // namespace
 
 CMonthCalendarAccessible::CMonthCalendarAccessible(CMonthCalendar *calendar)
@@ -101,15 +94,6 @@ CMonthCalendarAccessible::~CMonthCalendarAccessible()
         if (id != 0)
             QAccessible::deleteAccessibleInterface(id);
     }
-}
-
-void CMonthCalendarAccessible::Install()
-{
-    static const bool installed = [] {
-        QAccessible::installFactory(CalendarFactory);
-        return true;
-    }();
-    (void)installed;
 }
 
 CMonthCalendar *CMonthCalendarAccessible::Calendar() const

@@ -16,9 +16,6 @@ public:
     explicit CMonthCalendarAccessible(CMonthCalendar *calendar);
     ~CMonthCalendarAccessible() override;
 
-    // Makes the calendar's interface come from this class.
-    static void Install();
-
     QString text(QAccessible::Text kind) const override;
     int childCount() const override;
     QAccessibleInterface *child(int index) const override;

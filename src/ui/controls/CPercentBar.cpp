@@ -1,6 +1,6 @@
 #include "ui/controls/CPercentBar.h"
 
-#include "ui/controls/CPercentBarAccessible.h"
+#include "ui/controls/AccessibleControls.h"
 
 #include <QAccessible>
 
@@ -18,7 +18,7 @@ CPercentBar::CPercentBar(QWidget *parent) : QWidget(parent)
     m_textOverRest = colours.color(QPalette::Highlight);
     m_textOverBar = colours.color(QPalette::Base);
     setAttribute(Qt::WA_NoSystemBackground);
-    CPercentBarAccessible::Install();
+    InstallAccessibleControls();
     RenewAccessibleName();
 }
 

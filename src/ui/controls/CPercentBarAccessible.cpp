@@ -2,30 +2,9 @@
 
 #include "ui/controls/CPercentBar.h"
 
-namespace
-{
-
-QAccessibleInterface *PercentBarFactory(const QString &className, QObject *object)
-{
-    if (className == QLatin1String("CPercentBar") && object && object->isWidgetType())
-        return new CPercentBarAccessible(static_cast<CPercentBar *>(object));
-    return nullptr;
-}
-
-} // namespace
-
 CPercentBarAccessible::CPercentBarAccessible(CPercentBar *bar)
     : QAccessibleWidget(bar, QAccessible::ProgressBar)
 {
-}
-
-void CPercentBarAccessible::Install()
-{
-    static const bool installed = [] {
-        QAccessible::installFactory(PercentBarFactory);
-        return true;
-    }();
-    (void)installed;
 }
 
 CPercentBar *CPercentBarAccessible::Bar() const

@@ -11,9 +11,6 @@ class CPercentBarAccessible : public QAccessibleWidget, public QAccessibleValueI
 public:
     explicit CPercentBarAccessible(CPercentBar *bar);
 
-    // Makes the bar's interface come from this class.
-    static void Install();
-
     void *interface_cast(QAccessible::InterfaceType type) override;
 
     QVariant currentValue() const override;

@@ -114,7 +114,6 @@ bool CCurveChart::Create(const QRect &rect, QWidget *parent)
     Layout();
     MakeLayers();
     RedrawGrid();
-    UpdateXScale();
     show();
     return true;
 }
@@ -168,7 +167,6 @@ void CCurveChart::resizeEvent(QResizeEvent *event)
     Layout();
     MakeLayers();
     RedrawGrid();
-    UpdateXScale();
     emit LayersRemade();
 }
 
@@ -191,7 +189,6 @@ void CCurveChart::SetXRange(double lower, double upper, int labelMode)
     m_xUpper = upper;
     m_xLabelMode = labelMode;
     m_xSpan = upper - lower;
-    UpdateXScale();
     RedrawGrid();
 }
 
