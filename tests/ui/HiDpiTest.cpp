@@ -131,4 +131,52 @@ TEST_F(HiDpi, DialogAndLanguagePicturesAreTheSharpOnes)
     }
 }
 
+// The chart's frame lies on the units around the plot, as on a plain screen: the screen's
+// pixels of each frame unit are all frame, those of the plot's unit beside it none, so a
+// curve at the lower limit does not run into the frame.
+TEST_F(HiDpi, ChartFrameLiesOnTheUnitsBesideThePlot)
+{
+    const qreal ratio = qApp->devicePixelRatio();
+    if (ratio <= 1.0)
+        GTEST_SKIP() << "for a scaled screen (QT_SCALE_FACTOR)";
+    QWidget parent;
+    parent.resize(800, 240);
+    auto *chart = new CCurveChart;
+    ASSERT_TRUE(chart->Create(QRect(5, 5, 760, 200), &parent));
+    const QColor background(0, 0, 64);
+    const QColor frame(192, 192, 255);
+    chart->SetYRanges(0, 100, 0, 100, 0);
+    chart->SetXRange(0, 24, 0);
+    chart->SetBackgroundColor(background);
+    chart->SetGridColor(frame);
+    const QImage grid = chart->GridLayer();
+    const QRect plot = chart->PlotRect();
+    const auto pixel = [ratio](int unit) { return int(std::lround(unit * ratio)); };
+    // Away from the dotted lines and the corners.
+    const int x = plot.left() + 2;
+    const int y = plot.top() + 2;
+    const struct {
+        const char *edge;
+        bool horizontal;
+        int across;   // the unit along which the edge runs
+        int onFrame;  // the frame's unit
+        int besideIt; // the plot's unit next to it
+    } edges[] = {
+        {"top", true, x, plot.top(), plot.top() + 1},
+        {"bottom", true, x, plot.bottom() + 1, plot.bottom()},
+        {"left", false, y, plot.left(), plot.left() + 1},
+        {"right", false, y, plot.right() + 1, plot.right()},
+    };
+    for (const auto &e : edges) {
+        const int along = pixel(e.across);
+        const auto colourAt = [&](int at) {
+            return e.horizontal ? grid.pixelColor(along, at) : grid.pixelColor(at, along);
+        };
+        for (int at = pixel(e.onFrame); at < pixel(e.onFrame + 1); ++at)
+            EXPECT_EQ(colourAt(at), frame) << e.edge << " frame, pixel " << at;
+        for (int at = pixel(e.besideIt); at < pixel(e.besideIt + 1); ++at)
+            EXPECT_EQ(colourAt(at), background) << e.edge << " plot, pixel " << at;
+    }
+}
+
 } // namespace
