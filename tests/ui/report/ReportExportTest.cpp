@@ -170,6 +170,33 @@ TEST_F(ReportExportTest, TheDayReportWithItsPeriodsInMiles)
                   ShownCells(row, 2, 6));
 }
 
+// The week report shows Sunday to Saturday around the selected day; its file is named
+// after that week, whichever of its days is selected, also across a month or a year.
+TEST_F(ReportExportTest, TheWeekReportsFileNamesTheWeekShown)
+{
+    struct Case {
+        int year, month, day;
+        const char *name;
+    };
+    for (const Case c : {Case{2015, 5, 3, "Stridon2-week-2015-05-03-to-2015-05-09.csv"},
+                         Case{2015, 5, 6, "Stridon2-week-2015-05-03-to-2015-05-09.csv"},
+                         Case{2015, 5, 9, "Stridon2-week-2015-05-03-to-2015-05-09.csv"},
+                         Case{2015, 6, 2, "Stridon2-week-2015-05-31-to-2015-06-06.csv"},
+                         Case{2016, 1, 1, "Stridon2-week-2015-12-27-to-2016-01-02.csv"}}) {
+        SCOPED_TRACE(c.name);
+        SelectedDate.Year = static_cast<uint16_t>(c.year);
+        SelectedDate.Month = static_cast<uint16_t>(c.month);
+        SelectedDate.Day = static_cast<uint16_t>(c.day);
+        Open(1);
+        DialogService::Reset();
+        DialogService::PreAnswer(Answer::Cancel);
+        EXPECT_FALSE(page->ExportReport());
+        ASSERT_EQ(DialogService::Log().size(), 1u);
+        const std::string path = DialogService::Log()[0].Path;
+        EXPECT_EQ(std::filesystem::path(path).filename().string(), c.name) << path;
+    }
+}
+
 TEST_F(ReportExportTest, TheArchivePerDayFromTheMenu)
 {
     Open(0);
