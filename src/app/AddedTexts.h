@@ -23,6 +23,11 @@ enum class AddedText {
     ExportReportCsv,
     ExportDaysCsv,
     ExportMinutesCsv,
+    // The report list's part of that menu: a submenu of the column headings to sort by,
+    // and the two directions of the sort.
+    SortBy,
+    SortAscending,
+    SortDescending,
     // The dialog that asks for the days of an archive export, and its two fields.
     ExportDaysTitle,
     ExportFirstDay,

@@ -323,9 +323,11 @@ TEST_F(ReportExportTest, TheContextMenuOfTheListOffersTheExports)
     std::vector<std::u16string> texts;
     for (QAction *action : shown->actions())
         texts.push_back(action->text().toStdU16String());
+    // After the exports, apart, the sort of the list.
     EXPECT_EQ(texts, (std::vector<std::u16string>{GetAddedText(AddedText::ExportReportCsv),
                                                   GetAddedText(AddedText::ExportDaysCsv),
-                                                  GetAddedText(AddedText::ExportMinutesCsv)}));
+                                                  GetAddedText(AddedText::ExportMinutesCsv), u"",
+                                                  GetAddedText(AddedText::SortBy)}));
     shown->close();
 }
 
@@ -336,18 +338,25 @@ TEST_F(ReportExportTest, ShiftF10OpensTheExportMenu)
     Open(0);
     QApplication::setActiveWindow(page.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
-    for (QWidget *focus : std::initializer_list<QWidget *>{
-             &ReportList(*page),
-             page->findChild<QWidget *>(QString::number(CReportPage::DeleteId))}) {
-        ASSERT_NE(focus, nullptr);
-        focus->setFocus();
+    const std::vector<QString> exports = {"ExportReport", "ExportDays", "ExportMinutes"};
+    std::vector<QString> withSort = exports;
+    withSort.insert(withSort.end(), {"", "SortBy"}); // over the list it sorts too
+    struct Case {
+        QWidget *focus;
+        std::vector<QString> entries;
+    };
+    for (const Case &c :
+         {Case{&ReportList(*page), withSort},
+          Case{page->findChild<QWidget *>(QString::number(CReportPage::DeleteId)), exports}}) {
+        ASSERT_NE(c.focus, nullptr);
+        c.focus->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10, Qt::ShiftModifier);
         auto *shown = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        ASSERT_NE(shown, nullptr) << focus->objectName().toStdString();
+        ASSERT_NE(shown, nullptr) << c.focus->objectName().toStdString();
         std::vector<QString> names;
         for (QAction *action : shown->actions())
             names.push_back(action->objectName());
-        EXPECT_EQ(names, (std::vector<QString>{"ExportReport", "ExportDays", "ExportMinutes"}));
+        EXPECT_EQ(names, c.entries);
         shown->close();
     }
 }
