@@ -653,6 +653,45 @@ TEST_F(CollectionRoad, AFullDiskLeavesTheArchiveAsItWasAndSaysSo)
     EXPECT_GE(full, 9);
 }
 
+// After a plug-in the device is searched for again and found again; the status line
+// keeps what its collection said, above all when the archive could not take the data.
+TEST_F(CollectionRoad, StatusLineKeepsWhatTheCollectionSaidWhenTheDeviceIsFoundAgain)
+{
+    std::u16string notWritten = GetAddedText(0, AddedText::ArchiveNotWritten);
+    notWritten.replace(notWritten.find(u"%1"), 2, u"No space left on device");
+    const struct {
+        const char *name;
+        bool diskFull;
+        std::u16string said;
+    } cases[] = {
+        {"collected", false, u" >>> Collecting G: Complete <<<"},
+        {"archive not written", true, notWritten},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        window.reset();
+        layer.reset();
+        fs::remove_all(work.Path());
+        fs::remove_all(sim.Path());
+        fs::create_directories(work.Path());
+        Summary = SummaryMissions();
+        Device = DeviceState();
+        Options("AutoConfirm=1\n");
+        Open();
+        if (c.diskFull)
+            FileIo::DiskFullAfter(0);
+        const HourSteps hours[] = {Hour(2015, 5, 27, 9, {{0, 40}})};
+        ASSERT_TRUE(PlugIn(VendorDevice("watch", 'G', 'A'), hours));
+        EXPECT_EQ(StatusText(), c.said);
+        // Any later notification finds it again, and says nothing new about it.
+        window->OnDeviceChange({HotplugEvent::Other, 0});
+        FileIo::ClearFaults();
+        EXPECT_EQ(Device.CurrentDrive, 'G');
+        EXPECT_EQ(StatusText(), c.said);
+        EXPECT_EQ(Summary.TotalSteps, c.diskFull ? 0 : 40);
+    }
+}
+
 TEST_F(CollectionRoad, SecondDeviceDuringAQuestionIsCollectedAfterTheFirst)
 {
     Options("AutoConfirm=0\n");
