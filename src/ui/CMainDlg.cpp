@@ -46,6 +46,14 @@ CPercentBar *CMainDlg::OpenStatusBar()
     return s_open ? s_open->m_progressBar : nullptr;
 }
 
+void CMainDlg::SetStatusBarCatalogueText(int index, const QString &mark)
+{
+    m_statusBarTextIndex = index;
+    m_statusBarTextMark = mark;
+    if (index >= 0)
+        m_progressBar->SetWindowText(CatalogueText(index) + mark);
+}
+
 CMainDlg::CMainDlg(QWidget *parent, CPageTabCtrl::PageFactory pages)
     : CBitmapPage(102, parent, Window)
 {
@@ -313,6 +321,7 @@ void CMainDlg::SettingsChanged()
     QtTranslations::Apply(Settings.Language);
     ApplyCalendarLanguage();
     RenewTitle();
+    SetStatusBarCatalogueText(m_statusBarTextIndex, m_statusBarTextMark);
 }
 
 void CMainDlg::OnDateSelected(bool notify)

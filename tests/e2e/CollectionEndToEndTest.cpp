@@ -653,6 +653,45 @@ TEST_F(CollectionRoad, AFullDiskLeavesTheArchiveAsItWasAndSaysSo)
     EXPECT_GE(full, 9);
 }
 
+// After a plug-in the device is searched for again and found again; the status line
+// keeps what its collection said, above all when the archive could not take the data.
+TEST_F(CollectionRoad, StatusLineKeepsWhatTheCollectionSaidWhenTheDeviceIsFoundAgain)
+{
+    std::u16string notWritten = GetAddedText(0, AddedText::ArchiveNotWritten);
+    notWritten.replace(notWritten.find(u"%1"), 2, u"No space left on device");
+    const struct {
+        const char *name;
+        bool diskFull;
+        std::u16string said;
+    } cases[] = {
+        {"collected", false, u" >>> Collecting G: Complete <<<"},
+        {"archive not written", true, notWritten},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        window.reset();
+        layer.reset();
+        fs::remove_all(work.Path());
+        fs::remove_all(sim.Path());
+        fs::create_directories(work.Path());
+        Summary = SummaryMissions();
+        Device = DeviceState();
+        Options("AutoConfirm=1\n");
+        Open();
+        if (c.diskFull)
+            FileIo::DiskFullAfter(0);
+        const HourSteps hours[] = {Hour(2015, 5, 27, 9, {{0, 40}})};
+        ASSERT_TRUE(PlugIn(VendorDevice("watch", 'G', 'A'), hours));
+        EXPECT_EQ(StatusText(), c.said);
+        // Any later notification finds it again, and says nothing new about it.
+        window->OnDeviceChange({HotplugEvent::Other, 0});
+        FileIo::ClearFaults();
+        EXPECT_EQ(Device.CurrentDrive, 'G');
+        EXPECT_EQ(StatusText(), c.said);
+        EXPECT_EQ(Summary.TotalSteps, c.diskFull ? 0 : 40);
+    }
+}
+
 TEST_F(CollectionRoad, SecondDeviceDuringAQuestionIsCollectedAfterTheFirst)
 {
     Options("AutoConfirm=0\n");
@@ -721,6 +760,67 @@ TEST_F(CollectionRoad, AnswerForADiskPulledDuringTheQuestionDoesNotReachTheNextD
     EXPECT_EQ(questions, 2);
     EXPECT_EQ(Summary.TotalSteps, 0);
     EXPECT_TRUE(fs::exists(sim / "drives/E/20150601.txt")) << "taken from the new disk";
+}
+
+// A Q7 pulled while its question is open: the Yes that follows reaches no device. The
+// user is not told that a collection failed, nor that it completed; plugged in again,
+// it is asked about again and collected. One only unmounted meanwhile is still there,
+// and collected through its own commands.
+TEST_F(CollectionRoad, YesForAQ7PulledDuringItsQuestionTakesNothing)
+{
+    const struct {
+        const char *name;
+        bool pulled;
+    } cases[] = {{"pulled", true}, {"unmounted", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        window.reset();
+        layer.reset();
+        fs::remove_all(work.Path());
+        fs::remove_all(sim.Path());
+        fs::create_directories(work.Path());
+        Summary = SummaryMissions();
+        Device = DeviceState();
+        DialogService::Reset();
+        Options("AutoConfirm=0\n");
+        Open();
+        DialogService::SetUnattended(false);
+        SimulatedDevice watch = VendorDevice("watch", 'E', 'E');
+        int questions = 0;
+        DialogService::Install([&](const DialogRequest &request) {
+            DialogAnswer answer{Answer::Ok, {}};
+            if (request.Kind != DialogKind::Question)
+                return answer;
+            if (++questions == 1) {
+                fs::remove_all(sim / "drives/E");
+                if (!c.pulled) {
+                    watch.Drive = 0;
+                    WriteSimulatedDevice(sim.Path(), watch);
+                }
+                Notice();
+            }
+            answer.Result = Answer::Yes;
+            return answer;
+        });
+        const HourSteps hours[] = {Hour(2015, 5, 27, 9, {{0, 40}})};
+        ASSERT_TRUE(PlugIn(watch, hours));
+        EXPECT_EQ(questions, 1);
+        EXPECT_FALSE(Device.CollectionActive);
+        if (!c.pulled) {
+            EXPECT_EQ(Summary.TotalSteps, 40);
+            EXPECT_EQ(TempDir::Read(sim / "devices/watch.records"), "");
+            continue;
+        }
+        EXPECT_TRUE(Requests(DialogKind::Message).empty()) << "an error or clock message";
+        EXPECT_EQ(StatusText(), u" Remove Disk-E: done");
+        EXPECT_EQ(Summary.TotalSteps, 0);
+
+        fs::create_directories(sim / "drives/E");
+        Notice();
+        EXPECT_EQ(questions, 2);
+        EXPECT_EQ(Summary.TotalSteps, 40);
+        EXPECT_EQ(StatusText(), u" >>> Collecting E: Complete <<<");
+    }
 }
 
 TEST(RunExternalTool, StartsAtMostOnceIn1500Ms)
