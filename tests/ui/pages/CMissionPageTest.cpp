@@ -127,8 +127,11 @@ struct MissionPage : ::testing::Test {
         return content.size() > BaseFile.size() ? content.substr(BaseFile.size()) : "";
     }
 
+    // The notices shown once the event loop has run again (the page congratulates only
+    // then, never inside the change that refreshed it).
     std::vector<DialogRequest> Notices() const
     {
+        QApplication::processEvents();
         std::vector<DialogRequest> notices;
         for (const DialogRequest &request : DialogService::Log())
             if (request.Kind == DialogKind::Notice)
@@ -242,12 +245,17 @@ TEST_F(MissionPage, CongratulatesAtEveryRefreshUntilStopped)
 
     page->SettingsChanged();
     EXPECT_EQ(Notices().size(), 2u);
+    // Refreshes that come before the event loop runs again bring one notice.
+    page->SettingsChanged();
+    page->SettingsChanged();
+    EXPECT_EQ(Notices().size(), 3u);
+    DialogService::Reset();
     // A change of the data congratulates only when the mission's counters moved.
     page->DataChanged();
-    EXPECT_EQ(Notices().size(), 2u);
+    EXPECT_EQ(Notices().size(), 0u);
     Summary.Missions[0].CurSteps += 10;
     page->DataChanged();
-    EXPECT_EQ(Notices().size(), 3u);
+    EXPECT_EQ(Notices().size(), 1u);
     EXPECT_EQ(Bar(0)->Pos(), 100);
 
     Summary.Missions[1].CurSteps = 100;
