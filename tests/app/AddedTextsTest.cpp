@@ -21,7 +21,8 @@ TEST(AddedTexts, EveryTextExistsInEveryLanguageWithItsPlaceForAValue)
           Case{AddedText::ExportMinutesCsv, false}, Case{AddedText::ExportDaysTitle, false},
           Case{AddedText::ExportFirstDay, false}, Case{AddedText::ExportLastDay, false},
           Case{AddedText::ExportFileTitle, false}, Case{AddedText::CsvFileFilter, false},
-          Case{AddedText::ExportFailed, true}, Case{AddedText::ArchiveNotWritten, true}}) {
+          Case{AddedText::ExportFailed, true}, Case{AddedText::ArchiveNotWritten, true},
+          Case{AddedText::FactorySetUpCount, true}}) {
         SCOPED_TRACE(static_cast<int>(c.text));
         for (int language = 0; language < 6; ++language) {
             const std::u16string shown = GetAddedText(language, c.text);

@@ -11,6 +11,7 @@
 
 #include <QAbstractProxyModel>
 #include <QAbstractTextDocumentLayout>
+#include <QAccessible>
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -30,7 +31,9 @@
 #include <QTreeView>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 namespace
 {
@@ -417,6 +420,49 @@ TEST(DialogService, UnattendedRequestsGetTheDefaultAnswerWithoutAWindow)
     DialogService::Notice(u"N", 2);
     EXPECT_EQ(DialogService::Log().size(), 6u);
     EXPECT_EQ(DialogService::Log()[5].PictureKind, 2);
+}
+
+// The pictures of the question and the notice only adorn their text: assistive
+// technology gets the text and the buttons of the dialog, named, and not the picture.
+TEST(PictureMessageDlg, AssistiveTechnologyGetsTheTextAndButtonsButNotThePicture)
+{
+    const ProgramStateGuard guard;
+    CQuestionDlg question;
+    question.SetQuestion(QStringLiteral("Find Pasu USB Disk (Disk-E), Start to collect data ?"));
+    CNoticeDlg notice;
+    notice.SetNotice(QStringLiteral("You had completed the mission-A"));
+    const struct {
+        QDialog *dialog;
+        std::vector<int> parts; // dialog ids of what is reached, in no order
+    } cases[] = {
+        {&question, {CPictureMessageDlg::TextId, CQuestionDlg::YesId, CQuestionDlg::NoId}},
+        {&notice, {CPictureMessageDlg::TextId, CNoticeDlg::OkId}},
+    };
+    for (const auto &c : cases) {
+        const std::string kind = c.dialog->metaObject()->className();
+        c.dialog->show();
+        QAccessibleInterface *window = QAccessible::queryAccessibleInterface(c.dialog);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->role(), QAccessible::Dialog) << kind;
+        std::vector<int> reached;
+        for (int index = 0; index < window->childCount(); ++index) {
+            QAccessibleInterface *part = window->child(index);
+            ASSERT_NE(part, nullptr) << kind;
+            EXPECT_EQ(window->indexOfChild(part), index) << kind;
+            EXPECT_NE(part->role(), QAccessible::Graphic) << kind;
+            EXPECT_FALSE(part->text(QAccessible::Name).trimmed().isEmpty()) << kind;
+            reached.push_back(part->object()->objectName().toInt());
+        }
+        std::sort(reached.begin(), reached.end());
+        std::vector<int> expected = c.parts;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(reached, expected) << kind;
+        auto &picture = FindControl<QLabel>(*c.dialog, CPictureMessageDlg::PictureId);
+        EXPECT_FALSE(picture.pixmap().isNull()) << kind;
+        EXPECT_EQ(window->indexOfChild(QAccessible::queryAccessibleInterface(&picture)), -1)
+            << kind;
+        c.dialog->hide();
+    }
 }
 
 TEST(QuestionDlg, EscapeAndCloseCountAsClosedNotYes)
