@@ -22,6 +22,7 @@
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -316,12 +317,19 @@ void CMissionPage::RefreshMission(int mission)
 
 void CMissionPage::Congratulate(unsigned missions)
 {
-    for (int mission = 0; mission < MissionCount; ++mission) {
+    const QPointer<CMissionPage> page(this);
+    for (int mission = 0; mission < MissionCount && page; ++mission) {
+        const unsigned bit = 1u << mission;
         const Mission &m = Summary.Missions[mission];
-        if ((missions & (1u << mission)) && m.Status != 0 && Progress(m) > 99) {
-            const QString notice = Text(Msg::MissionCompleted) + QLatin1String(Ids[mission].suffix);
-            DialogService::Notice(notice.toStdU16String(), mission + 1);
-        }
+        // While a mission's notice is open, the refreshes that the events running behind
+        // it bring (a device plugged in, a setting changed) find it there already.
+        if (!(missions & bit) || (m_noticeOpen & bit) || m.Status == 0 || Progress(m) <= 99)
+            continue;
+        const QString notice = Text(Msg::MissionCompleted) + QLatin1String(Ids[mission].suffix);
+        m_noticeOpen |= bit;
+        DialogService::Notice(notice.toStdU16String(), mission + 1);
+        if (page)
+            m_noticeOpen &= ~bit;
     }
 }
 

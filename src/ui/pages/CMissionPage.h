@@ -76,7 +76,8 @@ private:
     void Refresh(unsigned congratulate = EveryMission);
     void RefreshMission(int mission);
     void CongratulateLater(unsigned missions);
-    // Shows the notice of each mission in `missions` that runs and reached its target.
+    // Shows the notice of each mission in `missions` that runs and reached its target,
+    // unless that mission's notice is open already.
     void Congratulate(unsigned missions);
     void UpdateRunningTimes();
     void LayOut();
@@ -84,4 +85,5 @@ private:
     MissionControls m_missions[MissionCount];
     QTimer *m_timer;
     unsigned m_congratulate = 0; // the missions whose notice waits for the event loop
+    unsigned m_noticeOpen = 0;   // the missions whose notice is on the screen
 };

@@ -35,9 +35,11 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Failures show texts, not their bytes.
@@ -278,6 +280,46 @@ TEST_F(MissionPage, CongratulatesAtEveryRefreshUntilStopped)
     Click(StopButton(1));
     page->SettingsChanged();
     EXPECT_TRUE(Notices().empty());
+}
+
+// Events run behind an open notice (a device plugged in, a setting changed) and refresh
+// the page: the notice of a mission that is open already does not come a second time
+// on top of it; the other mission's does.
+TEST_F(MissionPage, ANoticeOpenAlreadyIsNotShownAgainOnTopOfItself)
+{
+    Summary.Missions[0] = Running(0, 100, 150, 0);
+    Summary.Missions[1] = Running(0, 100, 50, 0);
+    Open();
+    std::vector<int> shown; // picture kinds, in order
+    int open = 0, mostOpen = 0;
+    bool refreshBehind = true;
+    DialogService::SetUnattended(false);
+    DialogService::Install([&](const DialogRequest &request) {
+        if (request.Kind != DialogKind::Notice)
+            return DialogService::DefaultAnswer(request);
+        shown.push_back(request.PictureKind);
+        mostOpen = std::max(mostOpen, ++open);
+        if (std::exchange(refreshBehind, false)) {
+            // While A's notice is open, B reaches its goal and settings change twice.
+            Summary.Missions[1].CurSteps = 100;
+            page->SettingsChanged();
+            QApplication::processEvents();
+            page->SettingsChanged();
+            QApplication::processEvents();
+        }
+        --open;
+        return DialogAnswer{Answer::Ok, {}};
+    });
+    page->SettingsChanged();
+    QApplication::processEvents();
+    // B three times: asked by the two refreshes behind A and by the one before.
+    EXPECT_EQ(shown, (std::vector<int>{1, 2, 2, 2}));
+    EXPECT_EQ(mostOpen, 2);
+    // Once closed, A's notice comes again at the next refresh.
+    shown.clear();
+    page->SettingsChanged();
+    QApplication::processEvents();
+    EXPECT_EQ(shown, (std::vector<int>{1, 2}));
 }
 
 TEST_F(MissionPage, RunStoresTheTargetAndStarts)
