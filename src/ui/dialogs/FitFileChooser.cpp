@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QHeaderView>
-#include <QLayout>
 #include <QListView>
 #include <QScreen>
 #include <QSplitter>
