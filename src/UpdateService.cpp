@@ -45,7 +45,20 @@ void ConnectUpdateStatus(UpdateStatus &status, CPercentBar &bar)
         [target](bool on) { target->SetShowText(on); }, queued);
     QObject::connect(
         &status, &UpdateStatus::TextChanged, target,
-        [target](const QString &text) { target->SetWindowText(text); }, queued);
+        [target](const QString &text) {
+            if (auto *window = qobject_cast<CMainDlg *>(target->window()))
+                window->SetStatusBarCatalogueText(-1);
+            target->SetWindowText(text);
+        },
+        queued);
+    // A catalogue text speaks the language the user chooses afterwards.
+    QObject::connect(
+        &status, &UpdateStatus::CatalogueTextChanged, target,
+        [target](int index, const QString &mark) {
+            if (auto *window = qobject_cast<CMainDlg *>(target->window()))
+                window->SetStatusBarCatalogueText(index, mark);
+        },
+        queued);
     QObject::connect(
         &status, &UpdateStatus::PositionChanged, target,
         [target](int position) { target->SetPos(position); }, queued);

@@ -99,6 +99,18 @@ constexpr std::array<const char16_t *, Languages> ExportMinutesCsv = {
     u"Exportar el archivo como CSV, una fila por minuto...",
 };
 
+constexpr std::array<const char16_t *, Languages> SortBy = {
+    u"Sort by", u"排序方式", u"排序方式", u"Sortieren nach", u"Trier par", u"Ordenar por",
+};
+
+constexpr std::array<const char16_t *, Languages> SortAscending = {
+    u"Ascending", u"遞增", u"升序", u"Aufsteigend", u"Croissant", u"Ascendente",
+};
+
+constexpr std::array<const char16_t *, Languages> SortDescending = {
+    u"Descending", u"遞減", u"降序", u"Absteigend", u"Décroissant", u"Descendente",
+};
+
 constexpr std::array<const char16_t *, Languages> ExportDaysTitle = {
     u"Export the archive", u"匯出資料",           u"导出数据",
     u"Archiv exportieren", u"Exporter l'archive", u"Exportar el archivo",
@@ -153,6 +165,11 @@ constexpr std::array<const char16_t *, Languages> ArchiveNotWritten = {
     u"(%1).",
 };
 
+constexpr std::array<const char16_t *, Languages> FactorySetUpCount = {
+    u"Devices set up: %1",       u"已設定的裝置：%1",          u"已设置的设备：%1",
+    u"Eingerichtete Geräte: %1", u"Appareils configurés : %1", u"Dispositivos configurados: %1",
+};
+
 } // namespace
 
 std::u16string GetAddedText(AddedText text)
@@ -182,6 +199,12 @@ std::u16string GetAddedText(int language, AddedText text)
         return ExportDaysCsv[index];
     case AddedText::ExportMinutesCsv:
         return ExportMinutesCsv[index];
+    case AddedText::SortBy:
+        return SortBy[index];
+    case AddedText::SortAscending:
+        return SortAscending[index];
+    case AddedText::SortDescending:
+        return SortDescending[index];
     case AddedText::ExportDaysTitle:
         return ExportDaysTitle[index];
     case AddedText::ExportFirstDay:
@@ -198,6 +221,8 @@ std::u16string GetAddedText(int language, AddedText text)
         return FactoryWarning[index];
     case AddedText::ArchiveNotWritten:
         return ArchiveNotWritten[index];
+    case AddedText::FactorySetUpCount:
+        return FactorySetUpCount[index];
     }
     return {};
 }

@@ -23,6 +23,11 @@ enum class AddedText {
     ExportReportCsv,
     ExportDaysCsv,
     ExportMinutesCsv,
+    // The report list's part of that menu: a submenu of the column headings to sort by,
+    // and the two directions of the sort.
+    SortBy,
+    SortAscending,
+    SortDescending,
     // The dialog that asks for the days of an archive export, and its two fields.
     ExportDaysTitle,
     ExportFirstDay,
@@ -37,6 +42,8 @@ enum class AddedText {
     // Status line after a collection whose data the archive could not take (the device
     // keeps it); %1 is the reason ("No space left on device").
     ArchiveNotWritten,
+    // What assistive technology calls the factory set-up's counter; %1 is the count.
+    FactorySetUpCount,
 };
 
 // The text in the program-wide language (Settings.Language).

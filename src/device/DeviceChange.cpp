@@ -12,6 +12,8 @@
 #include "platform/Volumes.h"
 #include "state/DeviceState.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -30,6 +32,12 @@ std::vector<std::string> DisksPluggedIn(const DeviceLink &link)
 }
 
 } // namespace
+
+bool DiskPluggedIn(const DeviceLink &link, const std::string &diskPath)
+{
+    const std::vector<std::string> disks = DisksPluggedIn(link);
+    return std::find(disks.begin(), disks.end(), diskPath) != disks.end();
+}
 
 void HandleDeviceArrivalRemoval(DeviceLink &link, const HotplugEvent &change)
 {

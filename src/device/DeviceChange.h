@@ -4,6 +4,8 @@
 
 #include "platform/Hotplug.h"
 
+#include <string>
+
 // The first handler of a device-change notification: a removed CurrentDrive is dropped,
 // every arrived letter D..Z is tested and, when it is the device, collected.
 void HandleDeviceArrivalRemoval(DeviceLink &link, const HotplugEvent &change);
@@ -20,3 +22,6 @@ void RunPendingDeviceWork(DeviceLink &link);
 // Both handlers in their order; what the main window calls for each notification.
 // With the factory set-up open, nothing is done.
 void OnDeviceChange(DeviceLink &link, const HotplugEvent &change);
+
+// True when the disk at diskPath is still plugged in, bare or below a drive letter.
+bool DiskPluggedIn(const DeviceLink &link, const std::string &diskPath);

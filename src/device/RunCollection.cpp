@@ -121,8 +121,13 @@ void RunCollection(DeviceLink &link)
     // A disk pulled while the question waits or the window runs is forgotten (the run's
     // drive cleared), and the next disk plugged in may get the same letter: the answer,
     // and all that follows, were for the disk that went. A vendor device's run keeps its
-    // own handle, which no letter names.
-    const auto ourDisk = [&] { return vendor || state.CollectingDrive == drive; };
+    // own handle, which no letter names: it goes on while the disk is plugged in, also
+    // when it was mounted or unmounted meanwhile.
+    const auto ourDisk = [&] {
+        if (!vendor)
+            return state.CollectingDrive == drive;
+        return diskPath.empty() || DiskPluggedIn(link, diskPath);
+    };
     const bool collect =
         (!vendor || holdsData) && (link.Settings->AutoConfirm || AskToCollect(drive, language));
     if (collect && ourDisk()) {

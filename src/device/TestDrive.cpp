@@ -3,6 +3,7 @@
 #include "app/ProfileFile.h"
 #include "app/SettingsSchema.h"
 #include "app/ShellHooks.h"
+#include "device/CollectedDevices.h"
 #include "device/InquiryMatch.h"
 #include "platform/CoreLog.h"
 #include "platform/ScsiTransport.h"
@@ -130,9 +131,13 @@ bool TestDrive(DeviceLink &link, char letter)
             return false;
         }
         state.DeviceHandle = handle;
-        // Only the handle is opened; no lock command goes to the device.
-        SetStatusLine(WithDriveLetter(u" Lock Volumn %c:", letter));
-        SetStatusLine(WithDriveLetter(u" Lock %c: Complete", letter));
+        // Only the handle is opened; no lock command goes to the device. A device
+        // collected since it was plugged in is only found again: the status line keeps
+        // what its collection said (a failure above all).
+        if (!WasCollected(state, letter, DiskBelow(link, letter))) {
+            SetStatusLine(WithDriveLetter(u" Lock Volumn %c:", letter));
+            SetStatusLine(WithDriveLetter(u" Lock %c: Complete", letter));
+        }
         return true;
     }
 

@@ -32,6 +32,7 @@
 #include "ui/dialogs/CDialogPresenter.h"
 #include "ui/factory/CFactoryDlg.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QEvent>
 #include <QLocale>
@@ -43,6 +44,14 @@ CMainDlg *CMainDlg::s_open = nullptr;
 CPercentBar *CMainDlg::OpenStatusBar()
 {
     return s_open ? s_open->m_progressBar : nullptr;
+}
+
+void CMainDlg::SetStatusBarCatalogueText(int index, const QString &mark)
+{
+    m_statusBarTextIndex = index;
+    m_statusBarTextMark = mark;
+    if (index >= 0)
+        m_progressBar->SetWindowText(CatalogueText(index) + mark);
 }
 
 CMainDlg::CMainDlg(QWidget *parent, CPageTabCtrl::PageFactory pages)
@@ -212,9 +221,16 @@ void CMainDlg::CreateControls(CPageTabCtrl::PageFactory pages)
 void CMainDlg::RenewTitle()
 {
     const QString model = QString::fromLatin1(ModelCode);
-    m_title = QStringLiteral("%1 %2, Ver %3")
-                  .arg(model, CatalogueText(Msg::AppName), QString::fromLatin1(VersionText));
-    setWindowTitle(m_title);
+    const QString title =
+        QStringLiteral("%1 %2, Ver %3")
+            .arg(model, CatalogueText(Msg::AppName), QString::fromLatin1(VersionText));
+    if (title != m_title) {
+        m_title = title;
+        setWindowTitle(m_title);
+        // The window is named by its title; a new title is not told of by itself.
+        QAccessibleEvent renamed(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&renamed);
+    }
 
     QString label;
     if (Device.CurrentDrive == 0)
@@ -305,6 +321,7 @@ void CMainDlg::SettingsChanged()
     QtTranslations::Apply(Settings.Language);
     ApplyCalendarLanguage();
     RenewTitle();
+    SetStatusBarCatalogueText(m_statusBarTextIndex, m_statusBarTextMark);
 }
 
 void CMainDlg::OnDateSelected(bool notify)

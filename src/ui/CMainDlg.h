@@ -59,6 +59,9 @@ public:
     // The status bar of the main window while one is open, else nullptr: the online
     // update reports there.
     static CPercentBar *OpenStatusBar();
+    // The status bar's text is catalogue text `index` followed by `mark`, and follows
+    // every later change of the language; -1: a text of its own, left as it is.
+    void SetStatusBarCatalogueText(int index, const QString &mark = {});
 
     // The address the picture button opens.
     static const char HomePageAddress[];
@@ -81,6 +84,8 @@ private:
     QIcon m_icon;
     QTimer *m_clockTimer = nullptr;
     QTimer *m_searchTimer = nullptr;
+    int m_statusBarTextIndex = -1;
+    QString m_statusBarTextMark;
     int m_lastHour = -1;
     int m_lastMinute = -1;
 

@@ -12,6 +12,7 @@
 #include "ui/pages/CTotalsPage.h"
 #include "ui/report/CReportPage.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <QShortcut>
 #include <QStyleOptionTabWidgetFrame>
@@ -96,12 +97,24 @@ CPageTabCtrl::~CPageTabCtrl()
 
 void CPageTabCtrl::RetitleTabs()
 {
+    bool renamed = false;
     for (int index = 0; index < PageCount; ++index) {
         const QString caption = CatalogueText(TabCaptions[index]);
-        if (index < m_tabs->count())
-            m_tabs->setTabText(index, caption);
-        else
+        if (index >= m_tabs->count()) {
             m_tabs->insertTab(index, caption);
+        } else if (m_tabs->tabText(index) != caption) {
+            m_tabs->setTabText(index, caption);
+            // The tab bar tells assistive technology nothing of a new caption itself.
+            QAccessibleEvent tab(m_tabs, QAccessible::NameChanged);
+            tab.setChild(index);
+            QAccessible::updateAccessibility(&tab);
+            renamed = true;
+        }
+    }
+    if (renamed) {
+        // The bar is named by the current tab.
+        QAccessibleEvent bar(m_tabs, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&bar);
     }
     m_tabs->resize(m_tabs->sizeHint().boundedTo(QSize(width() - 4, m_tabs->sizeHint().height())));
     LayoutPages();

@@ -1,6 +1,6 @@
 #include "update/CUpdateChecker.h"
 
-#include "app/MessageCatalogue.h"
+#include "app/Msg.h"
 #include "app/ProfileFile.h"
 #include "app/SettingsSchema.h"
 #include "update/UpdateHttp.h"
@@ -96,6 +96,6 @@ bool CUpdateChecker::CheckNewVersion(const QString &address)
         m_status.SetText(QStringLiteral("New Version available"));
         return true;
     }
-    m_status.SetText(QString::fromStdU16String(GetMessageText(m_context.Language, 98)));
+    m_status.SetCatalogueText(Msg::NoNewVersion, m_context.Language);
     return false;
 }

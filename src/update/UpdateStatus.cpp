@@ -1,5 +1,7 @@
 #include "update/UpdateStatus.h"
 
+#include "app/MessageCatalogue.h"
+
 UpdateStatus::UpdateStatus(bool testKey, QObject *parent) : QObject(parent), m_testKey(testKey) {}
 
 QString UpdateStatus::TestKeyMark()
@@ -16,6 +18,12 @@ void UpdateStatus::Show()
 void UpdateStatus::SetText(const QString &text)
 {
     emit TextChanged(m_testKey ? text + TestKeyMark() : text);
+}
+
+void UpdateStatus::SetCatalogueText(int index, int language)
+{
+    SetText(QString::fromStdU16String(GetMessageText(language, index)));
+    emit CatalogueTextChanged(index, m_testKey ? TestKeyMark() : QString());
 }
 
 void UpdateStatus::SetTextDisplay(bool on)

@@ -16,6 +16,8 @@ public:
     // Shows the bar with its text display on.
     void Show();
     void SetText(const QString &text);
+    // A catalogue text, in `language`; the window shows it in the language chosen later.
+    void SetCatalogueText(int index, int language);
     void SetTextDisplay(bool on);
     void SetPosition(int position);
     void SetWaitCursor(bool on);
@@ -26,6 +28,9 @@ signals:
     void BarShown(bool shown);
     void TextDisplayChanged(bool on);
     void TextChanged(const QString &text);
+    // Follows TextChanged when the text was catalogue text `index`; mark is what follows
+    // it (TestKeyMark or nothing).
+    void CatalogueTextChanged(int index, const QString &mark);
     void PositionChanged(int position);
     void WaitCursorChanged(bool on);
 

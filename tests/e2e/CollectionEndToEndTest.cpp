@@ -36,6 +36,8 @@
 #include "ui/report/CReportPage.h"
 #include "ui/report/ReportPageControls.h"
 
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -653,6 +655,45 @@ TEST_F(CollectionRoad, AFullDiskLeavesTheArchiveAsItWasAndSaysSo)
     EXPECT_GE(full, 9);
 }
 
+// After a plug-in the device is searched for again and found again; the status line
+// keeps what its collection said, above all when the archive could not take the data.
+TEST_F(CollectionRoad, StatusLineKeepsWhatTheCollectionSaidWhenTheDeviceIsFoundAgain)
+{
+    std::u16string notWritten = GetAddedText(0, AddedText::ArchiveNotWritten);
+    notWritten.replace(notWritten.find(u"%1"), 2, u"No space left on device");
+    const struct {
+        const char *name;
+        bool diskFull;
+        std::u16string said;
+    } cases[] = {
+        {"collected", false, u" >>> Collecting G: Complete <<<"},
+        {"archive not written", true, notWritten},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        window.reset();
+        layer.reset();
+        fs::remove_all(work.Path());
+        fs::remove_all(sim.Path());
+        fs::create_directories(work.Path());
+        Summary = SummaryMissions();
+        Device = DeviceState();
+        Options("AutoConfirm=1\n");
+        Open();
+        if (c.diskFull)
+            FileIo::DiskFullAfter(0);
+        const HourSteps hours[] = {Hour(2015, 5, 27, 9, {{0, 40}})};
+        ASSERT_TRUE(PlugIn(VendorDevice("watch", 'G', 'A'), hours));
+        EXPECT_EQ(StatusText(), c.said);
+        // Any later notification finds it again, and says nothing new about it.
+        window->OnDeviceChange({HotplugEvent::Other, 0});
+        FileIo::ClearFaults();
+        EXPECT_EQ(Device.CurrentDrive, 'G');
+        EXPECT_EQ(StatusText(), c.said);
+        EXPECT_EQ(Summary.TotalSteps, c.diskFull ? 0 : 40);
+    }
+}
+
 TEST_F(CollectionRoad, SecondDeviceDuringAQuestionIsCollectedAfterTheFirst)
 {
     Options("AutoConfirm=0\n");
@@ -723,6 +764,67 @@ TEST_F(CollectionRoad, AnswerForADiskPulledDuringTheQuestionDoesNotReachTheNextD
     EXPECT_TRUE(fs::exists(sim / "drives/E/20150601.txt")) << "taken from the new disk";
 }
 
+// A Q7 pulled while its question is open: the Yes that follows reaches no device. The
+// user is not told that a collection failed, nor that it completed; plugged in again,
+// it is asked about again and collected. One only unmounted meanwhile is still there,
+// and collected through its own commands.
+TEST_F(CollectionRoad, YesForAQ7PulledDuringItsQuestionTakesNothing)
+{
+    const struct {
+        const char *name;
+        bool pulled;
+    } cases[] = {{"pulled", true}, {"unmounted", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        window.reset();
+        layer.reset();
+        fs::remove_all(work.Path());
+        fs::remove_all(sim.Path());
+        fs::create_directories(work.Path());
+        Summary = SummaryMissions();
+        Device = DeviceState();
+        DialogService::Reset();
+        Options("AutoConfirm=0\n");
+        Open();
+        DialogService::SetUnattended(false);
+        SimulatedDevice watch = VendorDevice("watch", 'E', 'E');
+        int questions = 0;
+        DialogService::Install([&](const DialogRequest &request) {
+            DialogAnswer answer{Answer::Ok, {}};
+            if (request.Kind != DialogKind::Question)
+                return answer;
+            if (++questions == 1) {
+                fs::remove_all(sim / "drives/E");
+                if (!c.pulled) {
+                    watch.Drive = 0;
+                    WriteSimulatedDevice(sim.Path(), watch);
+                }
+                Notice();
+            }
+            answer.Result = Answer::Yes;
+            return answer;
+        });
+        const HourSteps hours[] = {Hour(2015, 5, 27, 9, {{0, 40}})};
+        ASSERT_TRUE(PlugIn(watch, hours));
+        EXPECT_EQ(questions, 1);
+        EXPECT_FALSE(Device.CollectionActive);
+        if (!c.pulled) {
+            EXPECT_EQ(Summary.TotalSteps, 40);
+            EXPECT_EQ(TempDir::Read(sim / "devices/watch.records"), "");
+            continue;
+        }
+        EXPECT_TRUE(Requests(DialogKind::Message).empty()) << "an error or clock message";
+        EXPECT_EQ(StatusText(), u" Remove Disk-E: done");
+        EXPECT_EQ(Summary.TotalSteps, 0);
+
+        fs::create_directories(sim / "drives/E");
+        Notice();
+        EXPECT_EQ(questions, 2);
+        EXPECT_EQ(Summary.TotalSteps, 40);
+        EXPECT_EQ(StatusText(), u" >>> Collecting E: Complete <<<");
+    }
+}
+
 TEST(RunExternalTool, StartsAtMostOnceIn1500Ms)
 {
     const struct {
@@ -748,4 +850,39 @@ TEST(RunExternalTool, StartsAtMostOnceIn1500Ms)
         EXPECT_EQ(started.size(), c.started ? 1u : 0u);
         EXPECT_EQ(last, c.started ? c.now : c.last);
     }
+}
+
+// Escape ends the program, as closing the window does. Pressed while a collection runs,
+// it ends it only once the run is over: every step the device handed over is in the
+// archive and counted.
+TEST_F(CollectionRoad, EscapeDuringACollectionEndsTheProgramOnlyAfterTheRun)
+{
+    Options("AutoConfirm=1\n");
+    layer = PlatformLayer::Simulator(sim.Path());
+    desktop = std::make_unique<RecordingDesktop>();
+    window = std::make_unique<CMainDlg>();
+    window->WatchDevices(layer->Changes());
+    const SimulatedDevice device = VendorDevice("watch", 'G', 'A');
+    const std::vector<HourSteps> hours = Hours2026();
+    QTimer::singleShot(0, window.get(), [&] { EXPECT_TRUE(PlugIn(device, hours)); });
+    // The stray key, pressed while the run lets the window's events through.
+    bool pressedWhileCollecting = false;
+    QTimer stray;
+    QObject::connect(&stray, &QTimer::timeout, [&] {
+        if (Device.CollectionActive && !pressedWhileCollecting) {
+            pressedWhileCollecting = true;
+            QTest::keyClick(window.get(), Qt::Key_Escape);
+        }
+    });
+    stray.start(0);
+    EXPECT_EQ(window->exec(), QDialog::Rejected);
+    ASSERT_TRUE(pressedWhileCollecting);
+    EXPECT_FALSE(Device.CollectionActive);
+    EXPECT_EQ(Summary.TotalSteps, StepsOf(hours));
+    int archived = 0;
+    for (const MonthBuffer &month : {Month(2026, 3), Month(2026, 4)}) {
+        for (const uint16_t steps : month.Data())
+            archived += steps;
+    }
+    EXPECT_EQ(archived, StepsOf(hours));
 }

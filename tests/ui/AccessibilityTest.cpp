@@ -5,6 +5,7 @@
 #include "archive/StepArchive.h"
 #include "state/SettingsValues.h"
 #include "ui/CMainDlg.h"
+#include "ui/HeardAccessibility.h"
 #include "ui/MainWindowControls.h"
 #include "ui/MainWindowFixture.h"
 #include "ui/report/CCurveChart.h"
@@ -21,6 +22,10 @@
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <map>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -209,6 +214,79 @@ TEST_F(Accessibility, TheChartDescribesTheReportsSums)
                     ->text(QAccessible::Description)
                     .startsWith(QStringLiteral("Total des pas\u00A0: 1500, ")))
         << Accessible(chart)->text(QAccessible::Description).toStdString();
+}
+
+// Every name assistive technology reads in the window: of each control, and of the parts
+// that are no widgets of their own (tabs, the calendar's days), by their control and
+// index. Left out: a control hidden on its own (nothing reads it), and the rows of
+// tables, which come and go with the model, as Qt tells of itself.
+std::map<std::pair<const QObject *, int>, QString> NamesInWindow(QWidget &window)
+{
+    std::map<std::pair<const QObject *, int>, QString> names;
+    QList<QWidget *> widgets = window.findChildren<QWidget *>();
+    widgets.prepend(&window);
+    for (QWidget *widget : widgets) {
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(widget);
+        if (!face || widget->isHidden())
+            continue;
+        names[{widget, -1}] = face->text(QAccessible::Name);
+        if (qobject_cast<QAbstractItemView *>(widget))
+            continue;
+        for (int index = 0; index < face->childCount(); ++index) {
+            QAccessibleInterface *part = face->child(index);
+            if (part && !part->object())
+                names[{widget, index}] = part->text(QAccessible::Name);
+        }
+    }
+    return names;
+}
+
+// A language picked on the options page renames what a screen reader read before; each
+// renamed control or part is told to it as renamed, or the reader keeps the old name.
+TEST_F(Accessibility, EveryNameANewLanguageChangesIsToldAsChanged)
+{
+    SetLanguage(0);
+    CMainDlg window;
+    window.show();
+    QApplication::processEvents();
+    for (int index = 0; index < CPageTabCtrl::PageCount; ++index)
+        ASSERT_NE(TabHost(window).Page(index), nullptr);
+    // Once a device was seen all six languages are offered.
+    Device.DeviceSeen = true;
+    TabHost(window).DataChanged();
+    TabHost(window).SelectPage(CPageTabCtrl::OptionPage);
+    QWidget *options = TabHost(window).Page(CPageTabCtrl::OptionPage);
+
+    HeardAccessibility heard;
+    for (const int language : {3, 1, 4}) {
+        SCOPED_TRACE(language);
+        const auto before = NamesInWindow(window);
+        heard.Clear();
+        auto &radio = FindControl<QAbstractButton>(*options, 1440 + language);
+        ASSERT_TRUE(radio.isVisible());
+        QTest::mouseClick(&radio, Qt::LeftButton);
+        ASSERT_EQ(Settings.Language, language);
+        const auto after = NamesInWindow(window);
+        int renamed = 0;
+        for (const auto &[where, name] : after) {
+            const auto was = before.find(where);
+            if (was == before.end() || was->second == name)
+                continue;
+            ++renamed;
+            const QObject *object = where.first;
+            EXPECT_TRUE(heard.Heard(object, where.second, QAccessible::NameChanged))
+                << QStringLiteral("%1 #%2 part %3: \"%4\" became \"%5\"")
+                       .arg(QString::fromLatin1(object->metaObject()->className()),
+                            object->objectName())
+                       .arg(where.second)
+                       .arg(was->second, name)
+                       .toStdString();
+        }
+        // The language did rename things: the tabs, the options, the calendar's month.
+        EXPECT_GE(renamed, 10);
+        // The calendar's value, the selected date, is in words of the language too.
+        EXPECT_TRUE(heard.Heard(&Calendar(window), -1, QAccessible::ValueChanged));
+    }
 }
 
 // The controls the Tab key reaches on a page, in the order it reaches them.

@@ -1,6 +1,8 @@
 // The online update in the running main window: started by the window, reported on its
 // status bar, stopped at exit.
 #include "UpdateService.h"
+#include "app/MessageCatalogue.h"
+#include "app/Msg.h"
 #include "app/ShellHooks.h"
 #include "app/WorkPaths.h"
 #include "state/SettingsValues.h"
@@ -108,6 +110,36 @@ TEST_F(MainWindowUpdate, StatusBarShowsTheDownloadAndItsEnd)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the wait cursor ended with the check";
     window.grab().save(out + QStringLiteral("/main-update-ready.png"));
     EXPECT_EQ(TempDir::Read(Download()), offered);
+}
+
+// What the check found stays on the status bar; it speaks every language chosen later,
+// also one chosen while the check was still on its way.
+TEST_F(MainWindowUpdate, CheckResultOnTheStatusBarFollowsTheLanguage)
+{
+    // The tests' own program carries no build stamp: no offer is newer.
+    Offer("Stridon_Q7.exe", LocalStamp + 1);
+    dir.Write("work/Stridon2.INI", "[Advance]\nAutoUpgrade=1\nUpdateURL=" +
+                                       server.Url("Stridon_Q7.exe").toStdString() + "\n");
+    CMainDlg window;
+    window.show();
+    // Chosen before the answer came.
+    Settings.Language = 3;
+    window.SettingsChanged();
+    CPercentBar &bar = ProgressBar(window);
+    const auto shown = [&](int language) {
+        return QString::fromStdU16String(GetMessageText(language, Msg::NoNewVersion)) +
+               UpdateStatus::TestKeyMark();
+    };
+    ASSERT_TRUE(WaitUntil([&] { return bar.WindowText() == shown(3); }))
+        << bar.WindowText().toStdString();
+    StopUpdateService();
+    QCoreApplication::processEvents();
+    for (const int language : {4, 1, 0}) {
+        Settings.Language = language;
+        window.SettingsChanged();
+        EXPECT_EQ(bar.WindowText(), shown(language)) << language;
+        EXPECT_TRUE(bar.isVisible());
+    }
 }
 
 TEST_F(MainWindowUpdate, NotStartedWhenUpgradesAreOff)

@@ -217,6 +217,21 @@ void CMonthCalendar::AnnounceSelection()
     }
 }
 
+void CMonthCalendar::AnnounceLanguage()
+{
+    // The month in the title, the selected date and every day's name are words of the
+    // language: a screen reader asks for them again only when told.
+    QAccessibleEvent renamed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&renamed);
+    QAccessibleValueChangeEvent value(this, locale().toString(m_selected, QLocale::LongFormat));
+    QAccessible::updateAccessibility(&value);
+    for (int index = 0; index < Rows * Columns; ++index) {
+        QAccessibleEvent day(this, QAccessible::NameChanged);
+        day.setChild(index);
+        QAccessible::updateAccessibility(&day);
+    }
+}
+
 void CMonthCalendar::SelectAndShow(QDate date)
 {
     if (!date.isValid())
@@ -387,6 +402,9 @@ void CMonthCalendar::changeEvent(QEvent *event)
 {
     switch (event->type()) {
     case QEvent::LocaleChange:
+        update();
+        AnnounceLanguage();
+        break;
     case QEvent::FontChange:
     case QEvent::PaletteChange:
         update();

@@ -70,6 +70,8 @@ private:
     void SelectAndShow(QDate date);
     // Tells assistive technology the new selected date and its cell.
     void AnnounceSelection();
+    // Tells assistive technology that the names and the value are in another language.
+    void AnnounceLanguage();
     // Selects the selected day in that month (its last day when the month is shorter).
     void PageTo(QDate firstOfMonth);
     void OpenTitleMenu();

@@ -3,6 +3,7 @@
 #include "ui/report/ReportListModel.h"
 #include "ui/report/ReportTextCompare.h"
 
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -64,6 +65,7 @@ CReportList::CReportList(QWidget *parent) : QTableView(parent), m_model(new Repo
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setStretchLastSection(false);
     horizontalHeader()->setSortIndicatorShown(false);
+    horizontalHeader()->setSortIndicator(-1, Qt::DescendingOrder);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &CReportList::SortByColumn);
     connect(this, &QAbstractItemView::clicked, this,
             [this](const QModelIndex &at) { emit ItemClicked(at.row(), at.column()); });
@@ -111,10 +113,16 @@ int CReportList::GetColumnCount() const
     return m_model->columnCount();
 }
 
+QString CReportList::ColumnHeading(int column) const
+{
+    return m_model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+}
+
 void CReportList::ResetSortState()
 {
     m_sortColumn = -1;
     m_sortAscending = true;
+    horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
 }
 
 int CReportList::InsertItem(int index, const QString &text)
@@ -240,6 +248,9 @@ void CReportList::SortByColumn(int column)
         return;
     m_sortColumn = column;
     m_sortAscending = ascending;
+    // The heading's own record of the sort follows the list's, however it was asked for.
+    horizontalHeader()->setSortIndicator(column,
+                                         ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
     const int count = m_model->rowCount();
     if (count < 2)
         return;
@@ -255,6 +266,34 @@ void CReportList::SortByColumn(int column)
     });
     m_model->Reorder(order);
     emit Sorted(column, ascending);
+}
+
+QPoint CReportList::KeyboardMenuPoint()
+{
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return viewport()->rect().center();
+    // The menu is about the current row: the user sees it beside the menu.
+    scrollTo(current);
+    return visualRect(current).center();
+}
+
+bool CReportList::event(QEvent *event)
+{
+    // The window system asks for the menu at the middle of the current cell as the view
+    // reports it: outside the list while the row is scrolled away, at the corner when
+    // there is no current row. The list answers with its own point.
+    if (event->type() == QEvent::ContextMenu &&
+        static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard) {
+        const auto *asked = static_cast<QContextMenuEvent *>(event);
+        const QPoint at = KeyboardMenuPoint();
+        QContextMenuEvent atCell(QContextMenuEvent::Keyboard, at, viewport()->mapToGlobal(at),
+                                 asked->modifiers());
+        const bool handled = QTableView::event(&atCell);
+        event->setAccepted(atCell.isAccepted());
+        return handled;
+    }
+    return QTableView::event(event);
 }
 
 void CReportList::keyPressEvent(QKeyEvent *event)

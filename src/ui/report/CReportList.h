@@ -37,6 +37,7 @@ public:
     int InsertColumn(int index, const QString &heading, Qt::Alignment alignment, int width);
     bool DeleteColumn(int index);
     int GetColumnCount() const;
+    QString ColumnHeading(int column) const;
 
     // Inserts a row holding the text in column 0; returns its index or -1.
     int InsertItem(int index, const QString &text);
@@ -56,18 +57,26 @@ public:
     // The first selected row, -1 when none.
     int GetFirstSelectedItem() const;
 
-    // Sorts by a column as a click on its heading does.
+    // Sorts by a column as a click on its heading does; the heading's sort indicator
+    // (kept hidden, as the list always was) records it.
     void SortByColumn(int column);
     int SortColumn() const { return m_sortColumn; }
     bool SortAscending() const { return m_sortAscending; }
 
     ReportListModel *Model() const { return m_model; }
 
+    // Where a context menu opened from the keyboard points, in viewport coordinates as a
+    // mouse's menu request is: the middle of the current cell, scrolled into sight first,
+    // or the middle of the rows shown when there is no current cell.
+    QPoint KeyboardMenuPoint();
+
 signals:
     void ItemClicked(int row, int column);
     void Sorted(int column, bool ascending);
 
 protected:
+    // A context menu the menu key asks for opens at KeyboardMenuPoint().
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     // While the list is hidden, header and scroll-bar geometry is laid out once when it
     // is shown instead of after every column insert (each measures every heading).

@@ -19,6 +19,7 @@
 #include "ui/report/CReportList.h"
 #include "ui/report/ReportExport.h"
 #include "ui/report/ReportRange.h"
+#include "ui/report/ReportSortMenu.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -112,19 +113,24 @@ CReportPage::CReportPage(QWidget *parent) : CBitmapPage(164, parent)
     connect(m_delete, &QPushButton::clicked, this, &CReportPage::DeleteSelected);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { ShowExportMenu(mapToGlobal(at)); });
+            [this](const QPoint &at) { ShowContextMenu(mapToGlobal(at), false); });
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_list, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { ShowExportMenu(m_list->viewport()->mapToGlobal(at)); });
+    connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        ShowContextMenu(m_list->viewport()->mapToGlobal(at), true);
+    });
     // Not every keyboard has a menu key: Shift+F10 opens the menu too, over the control
-    // the keyboard is on.
+    // the keyboard is on (on the list, at its current row).
     auto *menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this);
     menuKey->setContext(Qt::WidgetWithChildrenShortcut);
     connect(menuKey, &QShortcut::activated, this, [this] {
         QWidget *at = QApplication::focusWidget();
+        if (at == m_list) {
+            ShowContextMenu(m_list->viewport()->mapToGlobal(m_list->KeyboardMenuPoint()), true);
+            return;
+        }
         if (!at || !isAncestorOf(at))
             at = this;
-        ShowExportMenu(at->mapToGlobal(at->rect().center()));
+        ShowContextMenu(at->mapToGlobal(at->rect().center()), false);
     });
 
     m_list->SetGridLines(true);
@@ -371,9 +377,13 @@ QMenu *CReportPage::MakeExportMenu(QWidget *parent)
     return menu;
 }
 
-void CReportPage::ShowExportMenu(const QPoint &globalPosition)
+void CReportPage::ShowContextMenu(const QPoint &globalPosition, bool overList)
 {
     QMenu *menu = MakeExportMenu(this);
+    if (overList) {
+        menu->addSeparator();
+        AddReportSortMenu(*menu, *m_list);
+    }
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(globalPosition);
 }

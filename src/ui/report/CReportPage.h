@@ -47,8 +47,8 @@ public:
     // the report is built anew when the page is next shown.
     void ForgetBuild();
 
-    // The context menu of the page and its list: the report shown, or the archive per
-    // day or per minute, as CSV.
+    // The exports of the page's context menu: the report shown, or the archive per day
+    // or per minute, as CSV. The list's context menu adds the sort by each column.
     QMenu *MakeExportMenu(QWidget *parent);
     bool ExportReport();
     bool ExportArchive(ArchiveCsvRows rows);
@@ -79,7 +79,8 @@ private:
     void DescribeChart();
     void DrawCurve();
     void LayOut();
-    void ShowExportMenu(const QPoint &globalPosition);
+    // The exports, and over the list also the sort by each column.
+    void ShowContextMenu(const QPoint &globalPosition, bool overList);
 
     ReportBuilder m_builder;
     CCurveChart *m_chart = nullptr;

@@ -42,7 +42,30 @@ double HourCalories(int32_t steps, const ReportSettings &settings)
     return Calories(60, speed, settings.Weight);
 }
 
+std::chrono::year_month_day CalendarDate(const ReportDate &date)
+{
+    using namespace std::chrono;
+    return year_month_day{year{date.Year}, month{static_cast<unsigned>(date.Month)},
+                          day{static_cast<unsigned>(date.Day)}};
+}
+
+ReportDate FromCalendarDate(const std::chrono::year_month_day &date)
+{
+    return ReportDate{static_cast<int>(date.year()),
+                      static_cast<int>(static_cast<unsigned>(date.month())),
+                      static_cast<int>(static_cast<unsigned>(date.day()))};
+}
+
 } // namespace
+
+ReportDate ReportBuilder::WeekStart(const ReportDate &date)
+{
+    const std::chrono::year_month_day selected = CalendarDate(date);
+    if (!selected.ok())
+        return date;
+    const std::chrono::weekday weekday{std::chrono::sys_days{selected}};
+    return FromCalendarDate(AddDays(selected, -static_cast<int>(weekday.c_encoding())));
+}
 
 void ReportBuilder::ResetCache()
 {
@@ -219,15 +242,12 @@ int32_t ReportBuilder::BuildDay(const MonthBuffer &buffer, const ReportDate &day
 int32_t ReportBuilder::BuildWeek(const ReportDate &date, const ReportSettings &settings,
                                  const StepArchive &archive)
 {
-    using namespace std::chrono;
-    const year_month_day selected{year{date.Year}, month{static_cast<unsigned>(date.Month)},
-                                  day{static_cast<unsigned>(date.Day)}};
-    if (!selected.ok())
+    if (!CalendarDate(date).ok())
         return 100;
-    const int weekday = static_cast<int>(std::chrono::weekday{sys_days{selected}}.c_encoding());
-    const year_month_day sunday = AddDays(selected, -weekday);
-    const int firstYear = static_cast<int>(sunday.year());
-    const int firstMonth = static_cast<int>(static_cast<unsigned>(sunday.month()));
+    const ReportDate start = WeekStart(date);
+    const std::chrono::year_month_day sunday = CalendarDate(start);
+    const int firstYear = start.Year;
+    const int firstMonth = start.Month;
     // The Sunday's month goes into the first buffer, a following month into the second.
     archive.ReadMonth(firstYear, firstMonth, First());
     m_firstYear = firstYear;
@@ -238,10 +258,7 @@ int32_t ReportBuilder::BuildWeek(const ReportDate &date, const ReportSettings &s
 
     int32_t largest = 100;
     for (int i = 0; i < 7; ++i) {
-        const year_month_day when = AddDays(sunday, i);
-        const ReportDate day{static_cast<int>(when.year()),
-                             static_cast<int>(static_cast<unsigned>(when.month())),
-                             static_cast<int>(static_cast<unsigned>(when.day()))};
+        const ReportDate day = FromCalendarDate(AddDays(sunday, i));
         const bool inFirst = day.Year == firstYear && day.Month == firstMonth;
         if (!inFirst && !secondLoaded) {
             archive.ReadMonth(day.Year, day.Month, Second());

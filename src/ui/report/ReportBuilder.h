@@ -77,6 +77,9 @@ public:
     // The sums of the rows of the last build.
     const ReportMeasures &Totals() const { return m_totals; }
 
+    // The Sunday on or before a date: the first of the seven days of its week report.
+    // A date that is no day of the calendar comes back as it is.
+    static ReportDate WeekStart(const ReportDate &date);
     // Days of a month with February of 29 days in every year divisible by 4.
     static int DaysInMonth(int year, int month);
     // The round ceiling of the left axis for a moving-hour series whose largest value

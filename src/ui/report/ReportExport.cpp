@@ -4,6 +4,7 @@
 #include "app/DialogService.h"
 #include "app/WorkPaths.h"
 #include "archive/ArchiveStepDays.h"
+#include "archive/CalendarDay.h"
 #include "archive/StepArchive.h"
 #include "platform/FileIo.h"
 #include "state/AppConstants.h"
@@ -53,13 +54,26 @@ std::string Chosen(const std::string &file)
 }
 } // namespace
 
+std::string ReportFileName(int mode, const ReportDate &date)
+{
+    const CalendarDay day{date.Year, date.Month, date.Day};
+    if (mode == 0)
+        return "Stridon2-month-" + IsoDateText(day).substr(0, 7) + ".csv";
+    if (mode != 1)
+        return "Stridon2-day-" + IsoDateText(day) + ".csv";
+    // The week shown, Sunday to Saturday, whichever of its days is selected.
+    const ReportDate start = ReportBuilder::WeekStart(date);
+    CalendarDay last{start.Year, start.Month, start.Day};
+    const std::string first = IsoDateText(last);
+    for (int i = 0; i < 6; ++i)
+        last = NextDay(last);
+    return "Stridon2-week-" + first + "-to-" + IsoDateText(last) + ".csv";
+}
+
 bool ExportReportAsCsv(int mode, const ReportDate &date, const std::vector<ReportRow> &rows,
                        int unitMode)
 {
-    const CalendarDay day{date.Year, date.Month, date.Day};
-    const std::string when = mode == 0 ? IsoDateText(day).substr(0, 7) : IsoDateText(day);
-    const std::string kind = mode == 0 ? "month" : mode == 1 ? "week" : "day";
-    const std::string file = Chosen(AskForFile("Stridon2-" + kind + "-" + when + ".csv"));
+    const std::string file = Chosen(AskForFile(ReportFileName(mode, date)));
     if (file.empty())
         return false;
     return Written(FileIo::WriteAtomic(file, ReportCsv(mode, rows, unitMode)));

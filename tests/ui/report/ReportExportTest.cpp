@@ -170,6 +170,33 @@ TEST_F(ReportExportTest, TheDayReportWithItsPeriodsInMiles)
                   ShownCells(row, 2, 6));
 }
 
+// The week report shows Sunday to Saturday around the selected day; its file is named
+// after that week, whichever of its days is selected, also across a month or a year.
+TEST_F(ReportExportTest, TheWeekReportsFileNamesTheWeekShown)
+{
+    struct Case {
+        int year, month, day;
+        const char *name;
+    };
+    for (const Case c : {Case{2015, 5, 3, "Stridon2-week-2015-05-03-to-2015-05-09.csv"},
+                         Case{2015, 5, 6, "Stridon2-week-2015-05-03-to-2015-05-09.csv"},
+                         Case{2015, 5, 9, "Stridon2-week-2015-05-03-to-2015-05-09.csv"},
+                         Case{2015, 6, 2, "Stridon2-week-2015-05-31-to-2015-06-06.csv"},
+                         Case{2016, 1, 1, "Stridon2-week-2015-12-27-to-2016-01-02.csv"}}) {
+        SCOPED_TRACE(c.name);
+        SelectedDate.Year = static_cast<uint16_t>(c.year);
+        SelectedDate.Month = static_cast<uint16_t>(c.month);
+        SelectedDate.Day = static_cast<uint16_t>(c.day);
+        Open(1);
+        DialogService::Reset();
+        DialogService::PreAnswer(Answer::Cancel);
+        EXPECT_FALSE(page->ExportReport());
+        ASSERT_EQ(DialogService::Log().size(), 1u);
+        const std::string path = DialogService::Log()[0].Path;
+        EXPECT_EQ(std::filesystem::path(path).filename().string(), c.name) << path;
+    }
+}
+
 TEST_F(ReportExportTest, TheArchivePerDayFromTheMenu)
 {
     Open(0);
@@ -296,9 +323,11 @@ TEST_F(ReportExportTest, TheContextMenuOfTheListOffersTheExports)
     std::vector<std::u16string> texts;
     for (QAction *action : shown->actions())
         texts.push_back(action->text().toStdU16String());
+    // After the exports, apart, the sort of the list.
     EXPECT_EQ(texts, (std::vector<std::u16string>{GetAddedText(AddedText::ExportReportCsv),
                                                   GetAddedText(AddedText::ExportDaysCsv),
-                                                  GetAddedText(AddedText::ExportMinutesCsv)}));
+                                                  GetAddedText(AddedText::ExportMinutesCsv), u"",
+                                                  GetAddedText(AddedText::SortBy)}));
     shown->close();
 }
 
@@ -309,18 +338,25 @@ TEST_F(ReportExportTest, ShiftF10OpensTheExportMenu)
     Open(0);
     QApplication::setActiveWindow(page.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
-    for (QWidget *focus : std::initializer_list<QWidget *>{
-             &ReportList(*page),
-             page->findChild<QWidget *>(QString::number(CReportPage::DeleteId))}) {
-        ASSERT_NE(focus, nullptr);
-        focus->setFocus();
+    const std::vector<QString> exports = {"ExportReport", "ExportDays", "ExportMinutes"};
+    std::vector<QString> withSort = exports;
+    withSort.insert(withSort.end(), {"", "SortBy"}); // over the list it sorts too
+    struct Case {
+        QWidget *focus;
+        std::vector<QString> entries;
+    };
+    for (const Case &c :
+         {Case{&ReportList(*page), withSort},
+          Case{page->findChild<QWidget *>(QString::number(CReportPage::DeleteId)), exports}}) {
+        ASSERT_NE(c.focus, nullptr);
+        c.focus->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10, Qt::ShiftModifier);
         auto *shown = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        ASSERT_NE(shown, nullptr) << focus->objectName().toStdString();
+        ASSERT_NE(shown, nullptr) << c.focus->objectName().toStdString();
         std::vector<QString> names;
         for (QAction *action : shown->actions())
             names.push_back(action->objectName());
-        EXPECT_EQ(names, (std::vector<QString>{"ExportReport", "ExportDays", "ExportMinutes"}));
+        EXPECT_EQ(names, c.entries);
         shown->close();
     }
 }
