@@ -132,6 +132,20 @@ protected:
     }
 
     // Starts the program's window on the simulator folder and runs its first search.
+    // A window on an empty working folder and simulator, for each case of a table.
+    void OpenAfresh(const std::string &advance)
+    {
+        window.reset();
+        layer.reset();
+        fs::remove_all(work.Path());
+        fs::remove_all(sim.Path());
+        fs::create_directories(work.Path());
+        Summary = SummaryMissions();
+        Device = DeviceState();
+        Options(advance);
+        Open();
+    }
+
     void Open()
     {
         layer = PlatformLayer::Simulator(sim.Path());
@@ -620,15 +634,7 @@ TEST_F(CollectionRoad, AFullDiskLeavesTheArchiveAsItWasAndSaysSo)
     int full = 0;
     for (int n = 0; n < writes; ++n) {
         SCOPED_TRACE("disk full after " + std::to_string(n) + " writes");
-        window.reset();
-        layer.reset();
-        fs::remove_all(work.Path());
-        fs::remove_all(sim.Path());
-        fs::create_directories(work.Path());
-        Summary = SummaryMissions();
-        Device = DeviceState();
-        Options("AutoConfirm=1\n");
-        Open();
+        OpenAfresh("AutoConfirm=1\n");
         FileIo::DiskFullAfter(n);
         plugFileDevice();
         FileIo::ClearFaults();
@@ -671,15 +677,7 @@ TEST_F(CollectionRoad, StatusLineKeepsWhatTheCollectionSaidWhenTheDeviceIsFoundA
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        window.reset();
-        layer.reset();
-        fs::remove_all(work.Path());
-        fs::remove_all(sim.Path());
-        fs::create_directories(work.Path());
-        Summary = SummaryMissions();
-        Device = DeviceState();
-        Options("AutoConfirm=1\n");
-        Open();
+        OpenAfresh("AutoConfirm=1\n");
         if (c.diskFull)
             FileIo::DiskFullAfter(0);
         const HourSteps hours[] = {Hour(2015, 5, 27, 9, {{0, 40}})};
@@ -776,16 +774,8 @@ TEST_F(CollectionRoad, YesForAQ7PulledDuringItsQuestionTakesNothing)
     } cases[] = {{"pulled", true}, {"unmounted", false}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        window.reset();
-        layer.reset();
-        fs::remove_all(work.Path());
-        fs::remove_all(sim.Path());
-        fs::create_directories(work.Path());
-        Summary = SummaryMissions();
-        Device = DeviceState();
         DialogService::Reset();
-        Options("AutoConfirm=0\n");
-        Open();
+        OpenAfresh("AutoConfirm=0\n");
         DialogService::SetUnattended(false);
         SimulatedDevice watch = VendorDevice("watch", 'E', 'E');
         int questions = 0;

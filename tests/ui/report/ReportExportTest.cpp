@@ -4,15 +4,14 @@
 
 #include "app/AddedTexts.h"
 #include "app/DialogService.h"
-#include "app/WorkPaths.h"
 #include "archive/StepArchive.h"
-#include "state/DeviceState.h"
 #include "state/SelectedDate.h"
 #include "state/SettingsValues.h"
 #include "support/CsvParser.h"
 #include "support/ProgramStateGuard.h"
 #include "support/TempDir.h"
 #include "ui/report/ReportPageControls.h"
+#include "ui/report/ReportPageState.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,17 +35,7 @@ class ReportExportTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Paths = MakeWorkPaths(dir / "work");
-        Settings = SettingsValues{};
-        Settings.StepSize = 70;
-        Settings.Weight = 65000;
-        Device = DeviceState{};
-        SelectedDate = CalendarTime{};
-        SelectedDate.Year = 2015;
-        SelectedDate.Month = 5;
-        SelectedDate.Day = 3;
-        DialogService::Reset();
-        DialogService::SetUnattended(true);
+        StartReportState(dir / "work");
         // 3 May: a walk 08:00-08:02 and one minute at 17:30; 20 May: one minute.
         Put(2015, 5, 3, 8 * 60, {100, 120, 90});
         Put(2015, 5, 3, 17 * 60 + 30, {60});

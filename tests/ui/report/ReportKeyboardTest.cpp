@@ -5,15 +5,14 @@
 
 #include "app/AddedTexts.h"
 #include "app/DialogService.h"
-#include "app/WorkPaths.h"
 #include "archive/StepArchive.h"
-#include "state/DeviceState.h"
 #include "state/SelectedDate.h"
 #include "state/SettingsValues.h"
 #include "support/CsvParser.h"
 #include "support/ProgramStateGuard.h"
 #include "support/TempDir.h"
 #include "ui/report/ReportPageControls.h"
+#include "ui/report/ReportPageState.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,17 +36,7 @@ class ReportKeyboard : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Paths = MakeWorkPaths(dir / "work");
-        Settings = SettingsValues{};
-        Settings.StepSize = 70;
-        Settings.Weight = 65000;
-        Device = DeviceState{};
-        SelectedDate = CalendarTime{};
-        SelectedDate.Year = 2015;
-        SelectedDate.Month = 5;
-        SelectedDate.Day = 3;
-        DialogService::Reset();
-        DialogService::SetUnattended(true);
+        StartReportState(dir / "work");
         // Days whose steps, rates and durations each put the rows in another order.
         struct Walk {
             int day, minutes, perMinute;
