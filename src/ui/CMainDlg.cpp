@@ -322,6 +322,7 @@ void CMainDlg::SettingsChanged()
     ApplyCalendarLanguage();
     RenewTitle();
     SetStatusBarCatalogueText(m_statusBarTextIndex, m_statusBarTextMark);
+    emit LanguageChosen(Settings.Language);
 }
 
 void CMainDlg::OnDateSelected(bool notify)
