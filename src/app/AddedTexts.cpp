@@ -165,6 +165,11 @@ constexpr std::array<const char16_t *, Languages> ArchiveNotWritten = {
     u"(%1).",
 };
 
+constexpr std::array<const char16_t *, Languages> FactorySetUpCount = {
+    u"Devices set up: %1",       u"已設定的裝置：%1",          u"已设置的设备：%1",
+    u"Eingerichtete Geräte: %1", u"Appareils configurés : %1", u"Dispositivos configurados: %1",
+};
+
 } // namespace
 
 std::u16string GetAddedText(AddedText text)
@@ -216,6 +221,8 @@ std::u16string GetAddedText(int language, AddedText text)
         return FactoryWarning[index];
     case AddedText::ArchiveNotWritten:
         return ArchiveNotWritten[index];
+    case AddedText::FactorySetUpCount:
+        return FactorySetUpCount[index];
     }
     return {};
 }

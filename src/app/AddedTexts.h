@@ -42,6 +42,8 @@ enum class AddedText {
     // Status line after a collection whose data the archive could not take (the device
     // keeps it); %1 is the reason ("No space left on device").
     ArchiveNotWritten,
+    // What assistive technology calls the factory set-up's counter; %1 is the count.
+    FactorySetUpCount,
 };
 
 // The text in the program-wide language (Settings.Language).

@@ -1,6 +1,7 @@
 #include "ui/CBitmapPage.h"
 
 #include "ui/DialogUnits.h"
+#include "ui/controls/AccessibleControls.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -8,6 +9,7 @@
 CBitmapPage::CBitmapPage(int templateId, QWidget *parent, Kind kind)
     : QDialog(parent), m_templateId(templateId)
 {
+    InstallAccessibleControls();
     if (kind == ChildPage)
         setWindowFlags(Qt::Widget);
 }

@@ -12,18 +12,26 @@ TEST(AddedTexts, EveryTextExistsInEveryLanguageWithItsPlaceForAValue)
         AddedText text;
         bool takesValue;
     };
-    for (const Case c :
-         {Case{AddedText::ImplausibleProfileValue, true},
-          Case{AddedText::MonthFilesNotDeleted, true}, Case{AddedText::FactoryWarning, false},
-          Case{AddedText::NewerVersionFromPackageManager, false},
-          Case{AddedText::NewerVersionToReinstall, false}, Case{AddedText::ToolPathTooLong, true},
-          Case{AddedText::ExportReportCsv, false}, Case{AddedText::ExportDaysCsv, false},
-          Case{AddedText::ExportMinutesCsv, false}, Case{AddedText::SortBy, false},
-          Case{AddedText::SortAscending, false}, Case{AddedText::SortDescending, false},
-          Case{AddedText::ExportDaysTitle, false}, Case{AddedText::ExportFirstDay, false},
-          Case{AddedText::ExportLastDay, false}, Case{AddedText::ExportFileTitle, false},
-          Case{AddedText::CsvFileFilter, false}, Case{AddedText::ExportFailed, true},
-          Case{AddedText::ArchiveNotWritten, true}}) {
+    for (const Case c : {Case{AddedText::ImplausibleProfileValue, true},
+                         Case{AddedText::MonthFilesNotDeleted, true},
+                         Case{AddedText::FactoryWarning, false},
+                         Case{AddedText::NewerVersionFromPackageManager, false},
+                         Case{AddedText::NewerVersionToReinstall, false},
+                         Case{AddedText::ToolPathTooLong, true},
+                         Case{AddedText::ExportReportCsv, false},
+                         Case{AddedText::ExportDaysCsv, false},
+                         Case{AddedText::ExportMinutesCsv, false},
+                         Case{AddedText::SortBy, false},
+                         Case{AddedText::SortAscending, false},
+                         Case{AddedText::SortDescending, false},
+                         Case{AddedText::ExportDaysTitle, false},
+                         Case{AddedText::ExportFirstDay, false},
+                         Case{AddedText::ExportLastDay, false},
+                         Case{AddedText::ExportFileTitle, false},
+                         Case{AddedText::CsvFileFilter, false},
+                         Case{AddedText::ExportFailed, true},
+                         Case{AddedText::ArchiveNotWritten, true},
+                         Case{AddedText::FactorySetUpCount, true}}) {
         SCOPED_TRACE(static_cast<int>(c.text));
         for (int language = 0; language < 6; ++language) {
             const std::u16string shown = GetAddedText(language, c.text);

@@ -36,6 +36,8 @@
 #include "ui/report/CReportPage.h"
 #include "ui/report/ReportPageControls.h"
 
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -848,4 +850,39 @@ TEST(RunExternalTool, StartsAtMostOnceIn1500Ms)
         EXPECT_EQ(started.size(), c.started ? 1u : 0u);
         EXPECT_EQ(last, c.started ? c.now : c.last);
     }
+}
+
+// Escape ends the program, as closing the window does. Pressed while a collection runs,
+// it ends it only once the run is over: every step the device handed over is in the
+// archive and counted.
+TEST_F(CollectionRoad, EscapeDuringACollectionEndsTheProgramOnlyAfterTheRun)
+{
+    Options("AutoConfirm=1\n");
+    layer = PlatformLayer::Simulator(sim.Path());
+    desktop = std::make_unique<RecordingDesktop>();
+    window = std::make_unique<CMainDlg>();
+    window->WatchDevices(layer->Changes());
+    const SimulatedDevice device = VendorDevice("watch", 'G', 'A');
+    const std::vector<HourSteps> hours = Hours2026();
+    QTimer::singleShot(0, window.get(), [&] { EXPECT_TRUE(PlugIn(device, hours)); });
+    // The stray key, pressed while the run lets the window's events through.
+    bool pressedWhileCollecting = false;
+    QTimer stray;
+    QObject::connect(&stray, &QTimer::timeout, [&] {
+        if (Device.CollectionActive && !pressedWhileCollecting) {
+            pressedWhileCollecting = true;
+            QTest::keyClick(window.get(), Qt::Key_Escape);
+        }
+    });
+    stray.start(0);
+    EXPECT_EQ(window->exec(), QDialog::Rejected);
+    ASSERT_TRUE(pressedWhileCollecting);
+    EXPECT_FALSE(Device.CollectionActive);
+    EXPECT_EQ(Summary.TotalSteps, StepsOf(hours));
+    int archived = 0;
+    for (const MonthBuffer &month : {Month(2026, 3), Month(2026, 4)}) {
+        for (const uint16_t steps : month.Data())
+            archived += steps;
+    }
+    EXPECT_EQ(archived, StepsOf(hours));
 }

@@ -1,14 +1,21 @@
-// The main window on a scaled screen: CTest runs these with QT_SCALE_FACTOR 1.5 and 2
-// (tests/CMakeLists.txt); on a plain screen they are skipped. Screenshots of every page
-// go to build/screenshots/main-scaled-<percent>-page<N>.png.
+// The main window and the dialogs on a scaled screen: CTest runs these with QT_SCALE_FACTOR 1.5 and
+// 2 (tests/CMakeLists.txt); on a plain screen they are skipped. Screenshots of every page go to
+// build/screenshots/main-scaled-<percent>-page<N>.png.
 #include "ui/CMainDlg.h"
+#include "ui/LoadBitmapResource.h"
 #include "ui/MainWindowControls.h"
 #include "ui/MainWindowFixture.h"
+#include "ui/controls/CHoverButton2.h"
+#include "ui/dialogs/CNoticeDlg.h"
+#include "ui/dialogs/CQuestionDlg.h"
+#include "ui/factory/CFactoryDlg.h"
 #include "ui/report/CCurveChart.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace
@@ -53,6 +60,122 @@ TEST_F(HiDpi, PicturesAndChartHaveTheScreensPixels)
                                  .arg(std::lround(ratio * 100))
                                  .arg(page);
         EXPECT_TRUE(shot.save(name)) << name.toStdString();
+    }
+}
+
+// The pictures of the dialogs and the language pictures of the options page, each with
+// the picture drawn at twice the size: shown on a scaled screen they are made smaller,
+// never larger.
+TEST_F(HiDpi, DialogAndLanguagePicturesAreTheSharpOnes)
+{
+    if (qApp->devicePixelRatio() <= 1.0)
+        GTEST_SKIP() << "for a scaled screen (QT_SCALE_FACTOR)";
+    const auto labelPicture = [](QWidget &dialog) {
+        dialog.show();
+        QApplication::processEvents();
+        const auto *label = dialog.findChild<QLabel *>(QStringLiteral("1315"));
+        return label ? label->pixmap().toImage() : QImage();
+    };
+    const struct {
+        const char *name;
+        int id; // of the picture, whose plain form gives the size shown
+        std::function<QImage()> picture;
+    } cases[] = {
+        {"question", 212,
+         [&] {
+             CQuestionDlg dialog;
+             return labelPicture(dialog);
+         }},
+        {"notice A", 178,
+         [&] {
+             CNoticeDlg dialog;
+             dialog.SetPictureKind(1);
+             return labelPicture(dialog);
+         }},
+        {"notice B", 179,
+         [&] {
+             CNoticeDlg dialog;
+             dialog.SetPictureKind(2);
+             return labelPicture(dialog);
+         }},
+        {"factory", 186,
+         [] {
+             CFactoryDlg dialog;
+             dialog.show();
+             QApplication::processEvents();
+             for (const QLabel *label : dialog.findChildren<QLabel *>())
+                 if (!label->pixmap().isNull())
+                     return label->pixmap().toImage();
+             return QImage();
+         }},
+    };
+    for (const auto &c : cases) {
+        const QImage picture = c.picture();
+        ASSERT_FALSE(picture.isNull()) << c.name;
+        EXPECT_EQ(picture.devicePixelRatio(), 2.0) << c.name;
+        EXPECT_EQ(picture.deviceIndependentSize().toSize(), BitmapResourceImage(c.id).size())
+            << c.name;
+    }
+
+    CMainDlg window;
+    window.show();
+    TabHost(window).SelectPage(CPageTabCtrl::PageCount - 1);
+    QApplication::processEvents();
+    for (int language = 0; language < 6; ++language) {
+        const QString id = QString::number(1430 + language);
+        const auto *button = window.findChild<CHoverButton2 *>(id);
+        ASSERT_NE(button, nullptr) << id.toStdString();
+        EXPECT_EQ(button->Picture().devicePixelRatio(), 2.0) << id.toStdString();
+        EXPECT_EQ(button->size(), button->Picture().deviceIndependentSize().toSize())
+            << id.toStdString();
+    }
+}
+
+// The chart's frame lies on the units around the plot, as on a plain screen: the screen's
+// pixels of each frame unit are all frame, those of the plot's unit beside it none, so a
+// curve at the lower limit does not run into the frame.
+TEST_F(HiDpi, ChartFrameLiesOnTheUnitsBesideThePlot)
+{
+    const qreal ratio = qApp->devicePixelRatio();
+    if (ratio <= 1.0)
+        GTEST_SKIP() << "for a scaled screen (QT_SCALE_FACTOR)";
+    QWidget parent;
+    parent.resize(800, 240);
+    auto *chart = new CCurveChart;
+    ASSERT_TRUE(chart->Create(QRect(5, 5, 760, 200), &parent));
+    const QColor background(0, 0, 64);
+    const QColor frame(192, 192, 255);
+    chart->SetYRanges(0, 100, 0, 100, 0);
+    chart->SetXRange(0, 24, 0);
+    chart->SetBackgroundColor(background);
+    chart->SetGridColor(frame);
+    const QImage grid = chart->GridLayer();
+    const QRect plot = chart->PlotRect();
+    const auto pixel = [ratio](int unit) { return int(std::lround(unit * ratio)); };
+    // Away from the dotted lines and the corners.
+    const int x = plot.left() + 2;
+    const int y = plot.top() + 2;
+    const struct {
+        const char *edge;
+        bool horizontal;
+        int across;   // the unit along which the edge runs
+        int onFrame;  // the frame's unit
+        int besideIt; // the plot's unit next to it
+    } edges[] = {
+        {"top", true, x, plot.top(), plot.top() + 1},
+        {"bottom", true, x, plot.bottom() + 1, plot.bottom()},
+        {"left", false, y, plot.left(), plot.left() + 1},
+        {"right", false, y, plot.right() + 1, plot.right()},
+    };
+    for (const auto &e : edges) {
+        const int along = pixel(e.across);
+        const auto colourAt = [&](int at) {
+            return e.horizontal ? grid.pixelColor(along, at) : grid.pixelColor(at, along);
+        };
+        for (int at = pixel(e.onFrame); at < pixel(e.onFrame + 1); ++at)
+            EXPECT_EQ(colourAt(at), frame) << e.edge << " frame, pixel " << at;
+        for (int at = pixel(e.besideIt); at < pixel(e.besideIt + 1); ++at)
+            EXPECT_EQ(colourAt(at), background) << e.edge << " plot, pixel " << at;
     }
 }
 

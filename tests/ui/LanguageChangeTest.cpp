@@ -143,33 +143,83 @@ TEST_F(LanguageChange, RenewsTabsWindowAndReportPage)
     }
 }
 
+// The texts of the English catalogue that `language` words differently and that a
+// control of the window still shows or is named by.
+QStringList EnglishLeft(const CMainDlg &window, int language)
+{
+    static const QSet<QString> english = CatalogueTexts(0);
+    const QSet<QString> current = CatalogueTexts(language);
+    QStringList left;
+    const auto widgets = window.findChildren<QWidget *>();
+    for (const QWidget *widget : widgets) {
+        if (!ShownOnItsPage(widget))
+            continue;
+        for (const QString &text : TextsOf(widget)) {
+            const QString trimmed = text.trimmed();
+            if (english.contains(trimmed) && !current.contains(trimmed))
+                left << widget->objectName() + QLatin1Char(':') + trimmed;
+        }
+    }
+    if (english.contains(window.windowTitle().trimmed()))
+        left << QStringLiteral("title:") + window.windowTitle();
+    return left;
+}
+
 TEST_F(LanguageChange, LeavesNoTextOfTheLanguageBefore)
 {
-    const QSet<QString> english = CatalogueTexts(0);
     CMainDlg window;
     window.show();
     for (int language = 1; language < LanguageCount; ++language) {
         Choose(window, language);
         ASSERT_EQ(Settings.Language, language);
-        const QSet<QString> current = CatalogueTexts(language);
         // A text of the English catalogue that this language words differently must be
         // gone from every control of every page and from the window.
-        QStringList left;
-        const auto widgets = window.findChildren<QWidget *>();
-        for (const QWidget *widget : widgets) {
-            if (!ShownOnItsPage(widget))
-                continue;
-            for (const QString &text : TextsOf(widget)) {
-                const QString trimmed = text.trimmed();
-                if (english.contains(trimmed) && !current.contains(trimmed))
-                    left << widget->objectName() + QLatin1Char(':') + trimmed;
-            }
-        }
+        const QStringList left = EnglishLeft(window, language);
         EXPECT_TRUE(left.isEmpty())
             << language << ": " << left.join(QStringLiteral(", ")).toStdString();
-        EXPECT_FALSE(english.contains(window.windowTitle().trimmed()));
         Choose(window, 0);
     }
+}
+
+// A mission past its goal is congratulated again after a change of language: once, in
+// the new language, when the whole window speaks it, never halfway through the change.
+TEST_F(LanguageChange, CongratulationComesWhenTheWholeWindowHasChanged)
+{
+    ProfileFile profile(Paths.SettingsPath);
+    for (const auto &[key, value] :
+         {std::pair{"A_Mode", "0"}, std::pair{"A_Status", "1"}, std::pair{"A_Goes", "100.000000"},
+          std::pair{"A_CurSteps", "150"}})
+        profile.WriteString("Mission", key, value);
+    CMainDlg window;
+    window.show();
+    // The missions page, made with the others once they are wanted, congratulates at
+    // opening; that notice is answered unattended.
+    ASSERT_NE(TabHost(window).Page(CPageTabCtrl::MissionPage), nullptr);
+    QApplication::processEvents();
+
+    struct Seen {
+        std::u16string notice;
+        QString title;
+        QStringList englishLeft;
+    };
+    std::vector<Seen> seen;
+    const int german = 3;
+    DialogService::SetUnattended(false);
+    DialogService::Install([&](const DialogRequest &request) {
+        if (request.Kind == DialogKind::Notice)
+            seen.push_back({request.Text, window.windowTitle(), EnglishLeft(window, german)});
+        return DialogService::DefaultAnswer(request);
+    });
+    Choose(window, german);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !seen.empty(); }, 2000));
+    QApplication::processEvents();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].notice, GetMessageText(german, Msg::MissionCompleted) + u"-A");
+    EXPECT_EQ(seen[0].title.toStdString(), QStringLiteral("Q7 %1, Ver 1.012   2015/05/27")
+                                               .arg(Text(german, Msg::AppName))
+                                               .toStdString());
+    EXPECT_TRUE(seen[0].englishLeft.isEmpty())
+        << seen[0].englishLeft.join(QStringLiteral(", ")).toStdString();
 }
 
 // The words on the buttons of the question dialog and of a message box: Yes and No.

@@ -1,6 +1,7 @@
 // Every text of the main window, its pages and the program's dialogs shows whole in all
 // six languages: nothing cut, nothing squeezed. The windows are drawn offscreen into
-// build/screenshots/ on the way, to be looked at.
+// build/screenshots/ on the way, to be looked at. CTest runs them again on screens scaled
+// to 150 % and 200 % (tests/CMakeLists.txt), whose pictures end in -scaled-150 and -scaled-200.
 #include "ui/WholeText.h"
 #include "app/DialogService.h"
 #include "app/MessageCatalogue.h"
@@ -37,6 +38,7 @@
 #include <QTableView>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -54,9 +56,13 @@ QString Text(int index)
 void Save(QWidget &window, const QString &name)
 {
     QDir().mkpath(ScreenshotFolder);
+    // On a scaled screen the picture has the screen's pixels, named by the scale.
     const QImage shot = window.grab().toImage();
-    ASSERT_EQ(shot.size(), window.size());
-    const QString path = QStringLiteral("%1/%2.png").arg(ScreenshotFolder, name);
+    const qreal ratio = window.devicePixelRatio();
+    ASSERT_EQ(shot.size(), window.size() * ratio);
+    const QString scaled =
+        ratio == 1.0 ? QString() : QStringLiteral("-scaled-%1").arg(std::lround(ratio * 100));
+    const QString path = QStringLiteral("%1/%2%3.png").arg(ScreenshotFolder, name, scaled);
     EXPECT_TRUE(shot.save(path)) << path.toStdString();
 }
 

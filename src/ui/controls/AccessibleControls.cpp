@@ -1,5 +1,6 @@
 #include "ui/controls/AccessibleControls.h"
 
+#include "ui/CBitmapPageAccessible.h"
 #include "ui/controls/CMonthCalendar.h"
 #include "ui/controls/CMonthCalendarAccessible.h"
 #include "ui/controls/CPercentBar.h"
@@ -18,6 +19,8 @@ QAccessibleInterface *ControlFactory(const QString &className, QObject *object)
         return new CMonthCalendarAccessible(static_cast<CMonthCalendar *>(object));
     if (className == QLatin1String("CPercentBar"))
         return new CPercentBarAccessible(static_cast<CPercentBar *>(object));
+    if (className == QLatin1String("CBitmapPage"))
+        return new CBitmapPageAccessible(static_cast<QWidget *>(object));
     return nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include "ui/dialogs/CDayRangeDlg.h"
 #include "ui/dialogs/CNoticeDlg.h"
 #include "ui/dialogs/CQuestionDlg.h"
+#include "ui/dialogs/FitFileChooser.h"
 #include "ui/dialogs/TabbedTextAsColumns.h"
 
 #include <QApplication>
@@ -136,6 +137,7 @@ private:
 DialogAnswer ShowOpenFile(const DialogRequest &request)
 {
     FileChooser chooser(request);
+    FitFileChooser(chooser);
     if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
         return {Answer::Cancel, {}};
     return {Answer::Ok, chooser.selectedFiles().first().toStdString()};
@@ -148,6 +150,7 @@ DialogAnswer ShowSaveFile(const DialogRequest &request)
     chooser.setAcceptMode(QFileDialog::AcceptSave);
     chooser.setFileMode(QFileDialog::AnyFile);
     chooser.setDefaultSuffix(QStringLiteral("csv"));
+    FitFileChooser(chooser);
     if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
         return {Answer::Cancel, {}};
     return {Answer::Ok, chooser.selectedFiles().first().toStdString()};

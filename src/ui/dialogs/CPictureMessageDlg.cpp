@@ -1,5 +1,6 @@
 #include "ui/dialogs/CPictureMessageDlg.h"
 
+#include "ui/CBitmapPageAccessible.h"
 #include "ui/DialogId.h"
 
 #include <QLabel>
@@ -35,6 +36,8 @@ CPictureMessageDlg::CPictureMessageDlg(int templateId, int fontPoints, QWidget *
     SetDialogId(m_picture, PictureId);
     m_picture->setGeometry(m_units.Rect(7, 4, 45, 40));
     m_picture->setScaledContents(true);
+    // The question mark, trophy or medal only adorns the text beside it.
+    CBitmapPageAccessible::MarkDecorative(m_picture);
 
     m_text = new QLabel(QStringLiteral("Mesage"), this);
     SetDialogId(m_text, TextId);

@@ -11,6 +11,7 @@
 #include "platform/Clock.h"
 #include "platform/Volumes.h"
 #include "state/DeviceState.h"
+#include "ui/CBitmapPageAccessible.h"
 #include "ui/CatalogueText.h"
 #include "ui/DialogId.h"
 #include "ui/DialogUnits.h"
@@ -83,7 +84,7 @@ CFactoryDlg::CFactoryDlg(QWidget *parent, StatusColourCycle::RandomSource random
     CreateControls();
 
     // Opening: nothing handled, nothing counted.
-    m_counterLabel->setText(QStringLiteral("0"));
+    ShowCounter();
     for (CSegmentLabel *led : {m_date, m_time}) {
         led->SetBackgroundColor(LedBackground);
         led->SetSegmentColor(LedSegments);
@@ -153,6 +154,8 @@ void CFactoryDlg::CreateControls()
     m_picture = Make<QLabel>(this, StaticId, rect(6, 32, 84, 54));
     m_picture->setPixmap(LoadBitmapResource(186));
     m_picture->setScaledContents(true);
+    // A device beside a gear wheel: it repeats what the window's title says.
+    CBitmapPageAccessible::MarkDecorative(m_picture);
     m_counterLabel = Make<QLabel>(this, CounterId, rect(94, 32, 108, 54));
     m_counterLabel->setAlignment(Qt::AlignCenter);
     QFont counterFont = m_counterLabel->font();
@@ -184,9 +187,8 @@ void CFactoryDlg::CreateControls()
 void CFactoryDlg::SetTexts()
 {
     setWindowTitle(CatalogueText(Msg::FactoryMode));
-    m_picture->setAccessibleName(CatalogueText(Msg::FactoryMode));
     m_trackBar->setAccessibleName(CatalogueText(Msg::FactoryMode));
-    m_counterLabel->setAccessibleName(m_counterLabel->text());
+    ShowCounter();
     SetText(m_preCopy, CatalogueText(Msg::PreCopy));
     SetText(m_setupButton, CatalogueText(Msg::Setup));
     m_preCopyPath->setAccessibleName(m_preCopy->text());
@@ -198,6 +200,15 @@ void CFactoryDlg::SetTexts()
     for (std::size_t i = 0; i < m_stages.size(); ++i)
         SetText(m_stages[i], QString::fromLatin1(stageTexts[i]));
     ShowStatus(m_statusShown, m_statusDrive);
+}
+
+void CFactoryDlg::ShowCounter()
+{
+    // The number alone says nothing to a user who does not see where it stands.
+    m_counterLabel->setText(QString::number(m_counter));
+    m_counterLabel->setAccessibleName(
+        QString::fromStdU16String(GetAddedText(AddedText::FactorySetUpCount))
+            .replace(QStringLiteral("%1"), m_counterLabel->text()));
 }
 
 void CFactoryDlg::SettingsChanged()
@@ -364,8 +375,7 @@ void CFactoryDlg::OnDeviceChange(const HotplugEvent &)
         if (SetUp(drive)) {
             m_setUpDrives |= letter;
             ++m_counter;
-            m_counterLabel->setText(QString::number(m_counter));
-            m_counterLabel->setAccessibleName(m_counterLabel->text());
+            ShowCounter();
             ShowStatus(Status::Done);
         } else {
             ShowStatus(Status::Failed);

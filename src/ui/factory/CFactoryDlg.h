@@ -77,6 +77,8 @@ private:
     void ShowStatus(Status status, char drive = 0);
     QString StatusText() const;
     void ShowClock();
+    // The count of devices set up, named for assistive technology by what it counts.
+    void ShowCounter();
     void FitStatusFont();
     bool SetUp(char drive);
 

@@ -22,9 +22,12 @@
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+
+#include <utility>
 
 namespace
 {
@@ -110,10 +113,7 @@ CMissionPage::CMissionPage(QWidget *parent) : CBitmapPage(168, parent)
         ShowTarget(mission);
     }
 
-    // A notice shown inside the tab host's making of its pages would let other events
-    // reach the half-made tab host; the congratulation waits for the event loop.
-    Refresh(0);
-    QTimer::singleShot(0, this, [this] { Congratulate(EveryMission); });
+    Refresh();
 
     m_timer = new QTimer(this);
     m_timer->setInterval(RunningTimePeriodMs);
@@ -248,7 +248,21 @@ void CMissionPage::Refresh(unsigned congratulate)
     for (int mission = 0; mission < MissionCount; ++mission)
         RefreshMission(mission);
     UpdateRunningTimes();
-    Congratulate(congratulate);
+    CongratulateLater(congratulate);
+}
+
+void CMissionPage::CongratulateLater(unsigned missions)
+{
+    // The notice is modal. Shown at once it would stop the change that brought this
+    // refresh halfway: inside a language switch, the pages after this one and the
+    // window's title would still speak the old language behind it, and inside the tab
+    // host's making of its pages other events would reach the half-made host. It comes
+    // when the event loop runs again, once per mission however many refreshes asked.
+    const bool queued = m_congratulate != 0;
+    m_congratulate |= missions;
+    if (queued || m_congratulate == 0)
+        return;
+    QTimer::singleShot(0, this, [this] { Congratulate(std::exchange(m_congratulate, 0u)); });
 }
 
 void CMissionPage::RefreshMission(int mission)
@@ -303,12 +317,19 @@ void CMissionPage::RefreshMission(int mission)
 
 void CMissionPage::Congratulate(unsigned missions)
 {
-    for (int mission = 0; mission < MissionCount; ++mission) {
+    const QPointer<CMissionPage> page(this);
+    for (int mission = 0; mission < MissionCount && page; ++mission) {
+        const unsigned bit = 1u << mission;
         const Mission &m = Summary.Missions[mission];
-        if ((missions & (1u << mission)) && m.Status != 0 && Progress(m) > 99) {
-            const QString notice = Text(Msg::MissionCompleted) + QLatin1String(Ids[mission].suffix);
-            DialogService::Notice(notice.toStdU16String(), mission + 1);
-        }
+        // While a mission's notice is open, the refreshes that the events running behind
+        // it bring (a device plugged in, a setting changed) find it there already.
+        if (!(missions & bit) || (m_noticeOpen & bit) || m.Status == 0 || Progress(m) <= 99)
+            continue;
+        const QString notice = Text(Msg::MissionCompleted) + QLatin1String(Ids[mission].suffix);
+        m_noticeOpen |= bit;
+        DialogService::Notice(notice.toStdU16String(), mission + 1);
+        if (page)
+            m_noticeOpen &= ~bit;
     }
 }
 

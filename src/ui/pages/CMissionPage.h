@@ -71,13 +71,19 @@ private:
     void SetState(int mission, int running);
     void OnKindChanged();
     // Renews texts, progress and what is enabled, then brings the notice of each mission
-    // in `congratulate` (bit 0 A, bit 1 B) that reached its target.
+    // in `congratulate` (bit 0 A, bit 1 B) that reached its target, once the event loop
+    // runs again.
     void Refresh(unsigned congratulate = EveryMission);
     void RefreshMission(int mission);
+    void CongratulateLater(unsigned missions);
+    // Shows the notice of each mission in `missions` that runs and reached its target,
+    // unless that mission's notice is open already.
     void Congratulate(unsigned missions);
     void UpdateRunningTimes();
     void LayOut();
 
     MissionControls m_missions[MissionCount];
     QTimer *m_timer;
+    unsigned m_congratulate = 0; // the missions whose notice waits for the event loop
+    unsigned m_noticeOpen = 0;   // the missions whose notice is on the screen
 };

@@ -283,16 +283,24 @@ void CCurveChart::PaintGrid() const
     m_gridDirty = false;
     m_grid.fill(m_background);
     const QRgb grid = m_gridColor.rgb();
+    // The frame fills whole units: the top and left edges lie on the plot's first units,
+    // the bottom and right edges on the units just outside it. A pen would centre the
+    // edges on the units' corners, half a unit off on a scaled screen.
+    const auto fillUnits = [&](int left, int top, int right, int bottom) {
+        const int x1 = std::min(DevicePixel(right + 1), m_grid.width());
+        const int y1 = std::min(DevicePixel(bottom + 1), m_grid.height());
+        for (int y = std::max(DevicePixel(top), 0); y < y1; ++y) {
+            auto *line = reinterpret_cast<QRgb *>(m_grid.scanLine(y));
+            for (int x = std::max(DevicePixel(left), 0); x < x1; ++x)
+                line[x] = grid;
+        }
+    };
+    fillUnits(m_plotLeft, m_plotTop, m_plotRight + 1, m_plotTop);
+    fillUnits(m_plotLeft, m_plotBottom + 1, m_plotRight + 1, m_plotBottom + 1);
+    fillUnits(m_plotLeft, m_plotTop, m_plotLeft, m_plotBottom + 1);
+    fillUnits(m_plotRight + 1, m_plotTop, m_plotRight + 1, m_plotBottom + 1);
     {
         QPainter painter(&m_grid);
-        painter.setPen(QPen(m_gridColor, 1));
-        const QPoint frame[] = {{m_plotLeft, m_plotTop},
-                                {m_plotRight + 1, m_plotTop},
-                                {m_plotRight + 1, m_plotBottom + 1},
-                                {m_plotLeft, m_plotBottom + 1},
-                                {m_plotLeft, m_plotTop}};
-        // The last point of each edge is the first of the next, so no corner is missed.
-        painter.drawPolyline(frame, 5);
 
         const int mid = (m_plotBottom + m_plotTop) / 2;
         const int q = m_plotHeight / 4;

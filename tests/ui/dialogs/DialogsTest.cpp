@@ -3,6 +3,7 @@
 #include "support/Controls.h"
 #include "support/ProgramStateGuard.h"
 #include "support/TempDir.h"
+#include "ui/QtTranslations.h"
 #include "ui/WhenShown.h"
 #include "ui/dialogs/CDialogPresenter.h"
 #include "ui/dialogs/CNoticeDlg.h"
@@ -10,22 +11,29 @@
 
 #include <QAbstractProxyModel>
 #include <QAbstractTextDocumentLayout>
+#include <QAccessible>
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
 #include <QThread>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 namespace
 {
@@ -290,6 +298,75 @@ TEST_F(RealDialogs, ProgramChooserOffersAndTakesOnlyFoldersAndPrograms)
     }
 }
 
+// What of a file chooser's places and column headings does not show whole.
+QStringList CutInFileChooser(QFileDialog &chooser)
+{
+    QStringList cut;
+    auto *places = chooser.findChild<QListView *>(QStringLiteral("sidebar"));
+    auto *files = chooser.findChild<QTreeView *>(QStringLiteral("treeView"));
+    if (!places || !files)
+        return {QStringLiteral("not Qt's own chooser")};
+    const QAbstractItemModel *placeModel = places->model();
+    for (int row = 0; row < placeModel->rowCount(places->rootIndex()); ++row) {
+        const QModelIndex place = placeModel->index(row, 0, places->rootIndex());
+        if (places->sizeHintForIndex(place).width() > places->viewport()->width())
+            cut << place.data().toString();
+    }
+    const QHeaderView *headings = files->header();
+    for (int column = 0; column < headings->count(); ++column) {
+        if (headings->isSectionHidden(column))
+            continue;
+        const int right = headings->sectionViewportPosition(column) + headings->sectionSize(column);
+        if (headings->sectionSize(column) < headings->sectionSizeHint(column) ||
+            right > headings->viewport()->width())
+            cut << headings->model()->headerData(column, Qt::Horizontal).toString();
+    }
+    return cut;
+}
+
+// The chooser for a file to write and the one for a file to open show their places and
+// the headings of their file list whole in every language, and the user may resize them.
+TEST_F(RealDialogs, FileChoosersShowEveryPlaceAndHeadingWhole)
+{
+    TempDir dir;
+    dir.Write("Stridon2-month-2026-12.csv", "No,Day\n");
+    for (int language = 0; language < 6; ++language) {
+        ASSERT_TRUE(QtTranslations::Apply(language)) << language;
+        for (const bool save : {true, false}) {
+            QStringList cut;
+            QSize size, smallest, largest, screen;
+            WhenShown([&](QDialog *dialog) {
+                auto *chooser = qobject_cast<QFileDialog *>(dialog);
+                ASSERT_NE(chooser, nullptr);
+                // The headings are those of the detail view, whatever view was last used.
+                chooser->setViewMode(QFileDialog::Detail);
+                QApplication::processEvents();
+                cut = CutInFileChooser(*chooser);
+                size = chooser->size();
+                smallest = chooser->minimumSize();
+                largest = chooser->maximumSize();
+                screen = chooser->screen()->availableGeometry().size();
+                chooser->reject();
+            });
+            const std::string start = (dir.Path() / "Stridon2-month-2026-12.csv").string();
+            if (save)
+                DialogService::SaveFile(u"Export", u"CSV files (*.csv)", start);
+            else
+                DialogService::OpenFile(u"Open", u"*", start);
+            const std::string what =
+                (save ? "save, language " : "open, language ") + std::to_string(language);
+            EXPECT_TRUE(cut.isEmpty())
+                << what << ": " << cut.join(QStringLiteral(", ")).toStdString();
+            EXPECT_LE(size.width(), screen.width()) << what;
+            EXPECT_LE(size.height(), screen.height()) << what;
+            EXPECT_LT(smallest.width(), size.width()) << what;
+            EXPECT_LT(smallest.height(), size.height()) << what;
+            EXPECT_EQ(largest, QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)) << what;
+        }
+    }
+    QtTranslations::Apply(0);
+}
+
 TEST_F(RealDialogs, QuestionFromAnotherThreadIsShownOnTheUserInterfaceThread)
 {
     QThread *shownOn = nullptr;
@@ -343,6 +420,49 @@ TEST(DialogService, UnattendedRequestsGetTheDefaultAnswerWithoutAWindow)
     DialogService::Notice(u"N", 2);
     EXPECT_EQ(DialogService::Log().size(), 6u);
     EXPECT_EQ(DialogService::Log()[5].PictureKind, 2);
+}
+
+// The pictures of the question and the notice only adorn their text: assistive
+// technology gets the text and the buttons of the dialog, named, and not the picture.
+TEST(PictureMessageDlg, AssistiveTechnologyGetsTheTextAndButtonsButNotThePicture)
+{
+    const ProgramStateGuard guard;
+    CQuestionDlg question;
+    question.SetQuestion(QStringLiteral("Find Pasu USB Disk (Disk-E), Start to collect data ?"));
+    CNoticeDlg notice;
+    notice.SetNotice(QStringLiteral("You had completed the mission-A"));
+    const struct {
+        QDialog *dialog;
+        std::vector<int> parts; // dialog ids of what is reached, in no order
+    } cases[] = {
+        {&question, {CPictureMessageDlg::TextId, CQuestionDlg::YesId, CQuestionDlg::NoId}},
+        {&notice, {CPictureMessageDlg::TextId, CNoticeDlg::OkId}},
+    };
+    for (const auto &c : cases) {
+        const std::string kind = c.dialog->metaObject()->className();
+        c.dialog->show();
+        QAccessibleInterface *window = QAccessible::queryAccessibleInterface(c.dialog);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->role(), QAccessible::Dialog) << kind;
+        std::vector<int> reached;
+        for (int index = 0; index < window->childCount(); ++index) {
+            QAccessibleInterface *part = window->child(index);
+            ASSERT_NE(part, nullptr) << kind;
+            EXPECT_EQ(window->indexOfChild(part), index) << kind;
+            EXPECT_NE(part->role(), QAccessible::Graphic) << kind;
+            EXPECT_FALSE(part->text(QAccessible::Name).trimmed().isEmpty()) << kind;
+            reached.push_back(part->object()->objectName().toInt());
+        }
+        std::sort(reached.begin(), reached.end());
+        std::vector<int> expected = c.parts;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(reached, expected) << kind;
+        auto &picture = FindControl<QLabel>(*c.dialog, CPictureMessageDlg::PictureId);
+        EXPECT_FALSE(picture.pixmap().isNull()) << kind;
+        EXPECT_EQ(window->indexOfChild(QAccessible::queryAccessibleInterface(&picture)), -1)
+            << kind;
+        c.dialog->hide();
+    }
 }
 
 TEST(QuestionDlg, EscapeAndCloseCountAsClosedNotYes)

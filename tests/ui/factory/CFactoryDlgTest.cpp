@@ -35,6 +35,7 @@
 #include "ui/pages/CMaintainPage.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -62,6 +63,13 @@ namespace
 QString Text(int index)
 {
     return QString::fromStdU16String(GetMessageText(Settings.Language, index));
+}
+
+// What assistive technology calls the counter after `count` set-ups.
+QString CounterName(int count)
+{
+    return QString::fromStdU16String(GetAddedText(AddedText::FactorySetUpCount))
+        .replace(QStringLiteral("%1"), QString::number(count));
 }
 
 // The record as the factory writes it in these tests, and the CLOCK.TXT it gives at
@@ -227,7 +235,7 @@ TEST_F(FactoryDialog, EmptyDriveIsSetUpOnceAndTheLabelWaitsAgainAfterRemoval)
     ASSERT_TRUE(fs::exists(Drive('F') / "VUDEVAZO.DAT"));
     EXPECT_EQ(fs::file_size(Drive('F') / "VUDEVAZO.DAT"), 0u);
     EXPECT_EQ(CounterText(), QStringLiteral("1"));
-    EXPECT_EQ(Find<QLabel>(CFactoryDlg::CounterId).accessibleName(), QStringLiteral("1"));
+    EXPECT_EQ(Find<QLabel>(CFactoryDlg::CounterId).accessibleName(), CounterName(1));
     EXPECT_EQ(Status().text(), Text(Msg::SetupOk));
     EXPECT_EQ(Status().LabelColor(), QColor(255, 255, 255));
     EXPECT_EQ(Status().BackgroundColor(), QColor(0, 180, 0));
@@ -462,16 +470,31 @@ TEST_F(FactoryDialog, TextsFollowTheLanguage)
         EXPECT_EQ(dialog->windowTitle(), Text(Msg::FactoryMode));
         EXPECT_TRUE(Status().text().endsWith(
             QString::fromStdU16String(GetAddedText(language, AddedText::FactoryWarning))));
-        // Every control shown is named for assistive technology, a button by its text.
-        for (QWidget *control : dialog->findChildren<QWidget *>()) {
-            if (!control->isVisible())
+        // Every part of the dialog that assistive technology reaches is named, a button
+        // by its text, the counter by what it counts; the picture only decorates and is
+        // left out.
+        QAccessibleInterface *window = QAccessible::queryAccessibleInterface(dialog.get());
+        ASSERT_NE(window, nullptr);
+        int named = 0;
+        for (int index = 0; index < window->childCount(); ++index) {
+            QAccessibleInterface *part = window->child(index);
+            ASSERT_NE(part, nullptr);
+            if (part->state().invisible)
                 continue;
-            EXPECT_FALSE(control->accessibleName().trimmed().isEmpty())
-                << control->metaObject()->className() << " " << control->objectName().toStdString();
-            if (auto *button = qobject_cast<QAbstractButton *>(control)) {
-                EXPECT_EQ(button->accessibleName(), button->text());
+            const QString what = QString::fromLatin1(part->object()->metaObject()->className()) +
+                                 QLatin1Char(' ') + part->object()->objectName();
+            EXPECT_NE(part->role(), QAccessible::Graphic) << what.toStdString();
+            EXPECT_FALSE(part->text(QAccessible::Name).trimmed().isEmpty()) << what.toStdString();
+            if (auto *button = qobject_cast<QAbstractButton *>(part->object())) {
+                EXPECT_EQ(part->text(QAccessible::Name), button->text());
             }
+            ++named;
         }
+        EXPECT_GE(named, 6);
+        QLabel &counter = Find<QLabel>(CFactoryDlg::CounterId);
+        EXPECT_GE(window->indexOfChild(QAccessible::queryAccessibleInterface(&counter)), 0);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(&counter)->text(QAccessible::Name),
+                  CounterName(0));
         Plug('F');
         dialog->OnDeviceChange();
         Settings.Language = (language + 1) % 6;
@@ -480,6 +503,7 @@ TEST_F(FactoryDialog, TextsFollowTheLanguage)
         EXPECT_EQ(Status().text(), Text(Msg::SetupOk));
         EXPECT_EQ(Status().accessibleName(), Status().text());
         EXPECT_EQ(Status().BackgroundColor(), QColor(0, 180, 0));
+        EXPECT_EQ(counter.accessibleName(), CounterName(1));
         dialog.reset();
         Pull('F');
     }

@@ -35,9 +35,11 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Failures show texts, not their bytes.
@@ -127,8 +129,11 @@ struct MissionPage : ::testing::Test {
         return content.size() > BaseFile.size() ? content.substr(BaseFile.size()) : "";
     }
 
+    // The notices shown once the event loop has run again (the page congratulates only
+    // then, never inside the change that refreshed it).
     std::vector<DialogRequest> Notices() const
     {
+        QApplication::processEvents();
         std::vector<DialogRequest> notices;
         for (const DialogRequest &request : DialogService::Log())
             if (request.Kind == DialogKind::Notice)
@@ -242,12 +247,17 @@ TEST_F(MissionPage, CongratulatesAtEveryRefreshUntilStopped)
 
     page->SettingsChanged();
     EXPECT_EQ(Notices().size(), 2u);
+    // Refreshes that come before the event loop runs again bring one notice.
+    page->SettingsChanged();
+    page->SettingsChanged();
+    EXPECT_EQ(Notices().size(), 3u);
+    DialogService::Reset();
     // A change of the data congratulates only when the mission's counters moved.
     page->DataChanged();
-    EXPECT_EQ(Notices().size(), 2u);
+    EXPECT_EQ(Notices().size(), 0u);
     Summary.Missions[0].CurSteps += 10;
     page->DataChanged();
-    EXPECT_EQ(Notices().size(), 3u);
+    EXPECT_EQ(Notices().size(), 1u);
     EXPECT_EQ(Bar(0)->Pos(), 100);
 
     Summary.Missions[1].CurSteps = 100;
@@ -270,6 +280,46 @@ TEST_F(MissionPage, CongratulatesAtEveryRefreshUntilStopped)
     Click(StopButton(1));
     page->SettingsChanged();
     EXPECT_TRUE(Notices().empty());
+}
+
+// Events run behind an open notice (a device plugged in, a setting changed) and refresh
+// the page: the notice of a mission that is open already does not come a second time
+// on top of it; the other mission's does.
+TEST_F(MissionPage, ANoticeOpenAlreadyIsNotShownAgainOnTopOfItself)
+{
+    Summary.Missions[0] = Running(0, 100, 150, 0);
+    Summary.Missions[1] = Running(0, 100, 50, 0);
+    Open();
+    std::vector<int> shown; // picture kinds, in order
+    int open = 0, mostOpen = 0;
+    bool refreshBehind = true;
+    DialogService::SetUnattended(false);
+    DialogService::Install([&](const DialogRequest &request) {
+        if (request.Kind != DialogKind::Notice)
+            return DialogService::DefaultAnswer(request);
+        shown.push_back(request.PictureKind);
+        mostOpen = std::max(mostOpen, ++open);
+        if (std::exchange(refreshBehind, false)) {
+            // While A's notice is open, B reaches its goal and settings change twice.
+            Summary.Missions[1].CurSteps = 100;
+            page->SettingsChanged();
+            QApplication::processEvents();
+            page->SettingsChanged();
+            QApplication::processEvents();
+        }
+        --open;
+        return DialogAnswer{Answer::Ok, {}};
+    });
+    page->SettingsChanged();
+    QApplication::processEvents();
+    // B three times: asked by the two refreshes behind A and by the one before.
+    EXPECT_EQ(shown, (std::vector<int>{1, 2, 2, 2}));
+    EXPECT_EQ(mostOpen, 2);
+    // Once closed, A's notice comes again at the next refresh.
+    shown.clear();
+    page->SettingsChanged();
+    QApplication::processEvents();
+    EXPECT_EQ(shown, (std::vector<int>{1, 2}));
 }
 
 TEST_F(MissionPage, RunStoresTheTargetAndStarts)
