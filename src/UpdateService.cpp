@@ -59,6 +59,9 @@ void ConnectUpdateStatus(UpdateStatus &status, CPercentBar &bar)
                 window->SetStatusBarCatalogueText(index, mark);
         },
         queued);
+    // The update's questions and messages speak the language chosen while it runs.
+    if (auto *window = qobject_cast<CMainDlg *>(target->window()))
+        QObject::connect(window, &CMainDlg::LanguageChosen, &status, &UpdateStatus::SetLanguage);
     QObject::connect(
         &status, &UpdateStatus::PositionChanged, target,
         [target](int position) { target->SetPos(position); }, queued);

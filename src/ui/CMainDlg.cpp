@@ -183,6 +183,8 @@ void CMainDlg::CreateControls(CPageTabCtrl::PageFactory pages)
     SetDialogId(m_statusLine, StatusLineId);
     m_statusLine->setGeometry(units.Rect(14, 309, 456, 8));
     m_statusLine->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // Its longest texts (a list of files, a refused access) do not fit on the line.
+    m_statusLine->SetElideToWidth(true);
 
     m_deviceLabel = new CColorLabel(QStringLiteral("< No Disk >"), this);
     SetDialogId(m_deviceLabel, DeviceLabelId);
@@ -322,6 +324,7 @@ void CMainDlg::SettingsChanged()
     ApplyCalendarLanguage();
     RenewTitle();
     SetStatusBarCatalogueText(m_statusBarTextIndex, m_statusBarTextMark);
+    emit LanguageChosen(Settings.Language);
 }
 
 void CMainDlg::OnDateSelected(bool notify)

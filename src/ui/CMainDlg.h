@@ -66,6 +66,10 @@ public:
     // The address the picture button opens.
     static const char HomePageAddress[];
 
+signals:
+    // After every change of settings: the language now in use.
+    void LanguageChosen(int language);
+
 private:
     void CreateControls(CPageTabCtrl::PageFactory pages);
     void OnDateSelected(bool notify);

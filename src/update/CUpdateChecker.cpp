@@ -96,6 +96,6 @@ bool CUpdateChecker::CheckNewVersion(const QString &address)
         m_status.SetText(QStringLiteral("New Version available"));
         return true;
     }
-    m_status.SetCatalogueText(Msg::NoNewVersion, m_context.Language);
+    m_status.SetCatalogueText(Msg::NoNewVersion, m_status.Language(m_context.Language));
     return false;
 }

@@ -35,7 +35,7 @@ struct UpdateContext {
     std::filesystem::path ProgramPath;  // the running program's own file
     int ForceUpgrade = 0;
     int AutoConfirm = 0;
-    int Language = 0;
+    int Language = 0;            // at the start; UpdateStatus::Language follows later changes
     UpdatePublicKey PublicKey{}; // downloads must carry a signature made for this key
     bool TestKey = false;        // the key is the source tree's test key
     NewVersionRoute Route = NewVersionRoute::Download;

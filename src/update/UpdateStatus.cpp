@@ -40,3 +40,14 @@ void UpdateStatus::SetWaitCursor(bool on)
 {
     emit WaitCursorChanged(on);
 }
+
+void UpdateStatus::SetLanguage(int language)
+{
+    m_language = language;
+}
+
+int UpdateStatus::Language(int atStart) const
+{
+    const int chosen = m_language;
+    return chosen >= 0 ? chosen : atStart;
+}

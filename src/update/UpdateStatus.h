@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
+
 // What the update thread shows on the main window's status bar. The thread only emits
 // these signals; the user-interface side connects them, queued, to the bar, so no
 // window is touched from the update thread.
@@ -22,6 +24,12 @@ public:
     void SetPosition(int position);
     void SetWaitCursor(bool on);
 
+    // The user chose `language` while the update runs (called on the user-interface
+    // thread): the update's questions and messages speak it from then on.
+    void SetLanguage(int language);
+    // The language chosen last, or `atStart` while none was chosen.
+    int Language(int atStart) const;
+
     static QString TestKeyMark();
 
 signals:
@@ -36,4 +44,5 @@ signals:
 
 private:
     bool m_testKey;
+    std::atomic<int> m_language{-1};
 };

@@ -44,8 +44,8 @@ int RunUpdate(const UpdateContext &context, UpdateStatus &status)
                                      ? AddedText::NewerVersionFromPackageManager
                                      : AddedText::NewerVersionToReinstall;
         if (checker.CheckNewVersion(address) && context.AutoConfirm == 0)
-            DialogService::Message(GetAddedText(context.Language, notice), Widen(ProgramName),
-                                   MessageOkOnly | MessageIconInformation);
+            DialogService::Message(GetAddedText(status.Language(context.Language), notice),
+                                   Widen(ProgramName), MessageOkOnly | MessageIconInformation);
         status.SetTextDisplay(true);
         return 0;
     }
@@ -59,9 +59,10 @@ int RunUpdate(const UpdateContext &context, UpdateStatus &status)
     status.Show();
     status.SetText(QStringLiteral("Download New Version"));
     if (context.ForceUpgrade == 0 && context.AutoConfirm == 0) {
+        const int language = status.Language(context.Language);
         const Answer answer =
-            DialogService::Question(GetMessageText(context.Language, Msg::Upgrade),
-                                    GetMessageText(context.Language, Msg::NewVersionQuestion));
+            DialogService::Question(GetMessageText(language, Msg::Upgrade),
+                                    GetMessageText(language, Msg::NewVersionQuestion));
         if (answer != Answer::Yes)
             return 0;
     }
@@ -82,7 +83,7 @@ int RunUpdate(const UpdateContext &context, UpdateStatus &status)
     UpdateReady = true;
 
     if (context.AutoConfirm == 0)
-        DialogService::Message(GetMessageText(context.Language, Msg::ToolUpdated),
+        DialogService::Message(GetMessageText(status.Language(context.Language), Msg::ToolUpdated),
                                Widen(ProgramName), MessageOkOnly);
     return 0;
 }

@@ -1,5 +1,6 @@
 // The main window: start-up, title and device label, clock, first device search,
 // calendar, picture button and the links the device code uses.
+#include "app/AddedTexts.h"
 #include "app/MessageCatalogue.h"
 #include "app/ProfileFile.h"
 #include "app/ShellHooks.h"
@@ -31,6 +32,7 @@
 #include "ui/report/ReportPageControls.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLocale>
 #include <QTabBar>
 #include <QTest>
@@ -277,6 +279,48 @@ TEST_F(MainDlg, StatusBarStartsHiddenWithoutText)
     EXPECT_FALSE(ProgressBar(window).ShowText());
     EXPECT_EQ(ProgressBar(window).Pos(), 0);
     EXPECT_EQ(ProgressBar(window).Upper(), 100);
+}
+
+// The status line's longest texts end in "…" before its right edge; the whole text stays
+// its tooltip and accessible name. A text that fits is drawn as before, without tooltip.
+TEST_F(MainDlg, StatusLineShowsWhereALongTextIsCutAndKeepsItWhole)
+{
+    CompleteProfile();
+    QStringList months;
+    for (int month = 1; month <= 12; ++month)
+        months << QStringLiteral("2025%1.dat").arg(month, 2, 10, QLatin1Char('0'));
+    for (const int language : {0, 3}) {
+        Settings.Language = language;
+        CMainDlg window(nullptr, RecordingPages());
+        window.show();
+        CColorLabel &line = Label(window, CMainDlg::StatusLineId);
+        // The label's three rightmost columns, as drawn over the window's picture.
+        const QRect edge(line.geometry().right() - 2, line.geometry().top(), 3, line.height());
+        const auto drawn = [&](const QRect &area) { return window.grab(area).toImage(); };
+        SetStatusLine(u"");
+        const QImage empty = drawn(edge);
+        const QString whole =
+            QString::fromStdU16String(GetAddedText(language, AddedText::MonthFilesNotDeleted))
+                .arg(months.join(QStringLiteral(", ")));
+        const QString brief = QStringLiteral(" New coming Disk-E:");
+        for (const QString &text : {brief, whole}) {
+            const bool cut = text == whole;
+            SetStatusLine(text.toStdU16String());
+            EXPECT_EQ(line.text(), text);
+            EXPECT_EQ(line.accessibleName(), text);
+            EXPECT_EQ(line.toolTip(), cut ? text : QString()) << language;
+            EXPECT_EQ(drawn(edge), empty) << "drawn up to the edge: " << text.toStdString();
+            const QString shown = line.ShownText();
+            EXPECT_EQ(shown.endsWith(QChar(0x2026)), cut) << shown.toStdString();
+            EXPECT_TRUE(text.startsWith(shown.chopped(cut ? 1 : 0))) << shown.toStdString();
+            EXPECT_LE(QFontMetrics(line.PaintFont()).horizontalAdvance(shown), line.width());
+        }
+        // A text that fits looks exactly as it did before long texts were cut.
+        SetStatusLine(brief.toStdU16String());
+        const QImage withCut = drawn(line.geometry());
+        line.SetElideToWidth(false);
+        EXPECT_EQ(drawn(line.geometry()), withCut);
+    }
 }
 
 TEST_F(MainDlg, DeviceCodeReachesTheWindowThroughTheShellHooks)

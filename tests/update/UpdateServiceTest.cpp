@@ -142,6 +142,33 @@ TEST_F(MainWindowUpdate, CheckResultOnTheStatusBarFollowsTheLanguage)
     }
 }
 
+// The message at the end of a download speaks the language chosen while it came, not
+// the one the program started with.
+TEST_F(MainWindowUpdate, MessageAfterTheDownloadSpeaksTheLanguageChosenMeanwhile)
+{
+    const auto own = static_cast<std::size_t>(std::filesystem::file_size("/proc/self/exe"));
+    ServedFile slow;
+    slow.Body = QByteArray::fromStdString(Offer("Stridon_Q7.exe", LocalStamp + 1, own));
+    slow.PieceSize = static_cast<qint64>(own / 20);
+    slow.PieceDelayMs = 20;
+    server.Serve("Stridon_Q7.exe", slow);
+    dir.Write("work/Stridon2.INI", "[Advance]\nAutoUpgrade=1\nForceUpgrade=1\nAutoConfirm=0\n"
+                                   "UpdateURL=" +
+                                       server.Url("Stridon_Q7.exe").toStdString() + "\n");
+    CMainDlg window;
+    window.show();
+    CPercentBar &bar = ProgressBar(window);
+    ASSERT_TRUE(WaitUntil([&] { return bar.Pos() > 0; }));
+    ASSERT_FALSE(UpdateReady) << "the download ended before the language changed";
+    Settings.Language = 3;
+    window.SettingsChanged();
+    ASSERT_TRUE(WaitUntil([&] { return !DialogService::Log().empty(); }));
+    const DialogRequest told = DialogService::Log().back();
+    EXPECT_EQ(told.Kind, DialogKind::Message);
+    EXPECT_EQ(told.Text, GetMessageText(3, Msg::ToolUpdated));
+    EXPECT_TRUE(UpdateReady);
+}
+
 TEST_F(MainWindowUpdate, NotStartedWhenUpgradesAreOff)
 {
     Offer("Stridon_Q7.exe", LocalStamp + 1);

@@ -3,6 +3,7 @@
 #include "update/UpdateThread.h"
 #include "app/AddedTexts.h"
 #include "app/MessageCatalogue.h"
+#include "app/Msg.h"
 #include "update/UpdateFixture.h"
 
 #include <QElapsedTimer>
@@ -97,6 +98,49 @@ TEST_F(UpdateThreadTest, QuestionInTheUsersLanguage)
     Run();
     ASSERT_EQ(DialogService::Log().size(), 1u);
     EXPECT_EQ(DialogService::Log()[0].Text, GetMessageText(3, 96));
+}
+
+// The language chosen while the update runs, not the one it began with, is the one its
+// questions and messages speak.
+TEST_F(UpdateThreadTest, QuestionsAndMessagesSpeakTheLanguageChosenSinceTheStart)
+{
+    struct Case {
+        NewVersionRoute route;
+        std::vector<std::u16string> texts; // title and text of the question, texts of messages
+    };
+    const int chosen = 4;
+    const Case cases[] = {
+        {NewVersionRoute::Download,
+         {GetMessageText(chosen, Msg::Upgrade), GetMessageText(chosen, Msg::NewVersionQuestion),
+          GetMessageText(chosen, Msg::ToolUpdated)}},
+        {NewVersionRoute::PackageManager,
+         {GetAddedText(chosen, AddedText::NewerVersionFromPackageManager)}},
+        {NewVersionRoute::Reinstall, {GetAddedText(chosen, AddedText::NewerVersionToReinstall)}},
+    };
+    context.AutoConfirm = 0;
+    context.Language = 3;
+    status.SetLanguage(chosen);
+    for (const Case &c : cases) {
+        DialogService::Reset();
+        context.Route = c.route;
+        Offer("Stridon_Q7.exe", LocalStamp + 1);
+        DialogService::PreAnswer(Answer::Yes);
+        DialogService::PreAnswer(Answer::Ok);
+        Run();
+        std::vector<std::u16string> texts;
+        for (const DialogRequest &asked : DialogService::Log()) {
+            if (asked.Kind == DialogKind::Question)
+                texts.push_back(asked.Title);
+            texts.push_back(asked.Text);
+        }
+        EXPECT_EQ(texts, c.texts) << static_cast<int>(c.route);
+    }
+    // What the check found, first said on the status bar.
+    context.Route = NewVersionRoute::Download;
+    Offer("Stridon_Q7.exe", LocalStamp);
+    Run();
+    EXPECT_EQ(recorder.LastText(),
+              QString::fromStdU16String(GetMessageText(chosen, Msg::NoNewVersion)).toStdString());
 }
 
 TEST_F(UpdateThreadTest, AnswerOtherThanYesDownloadsNothing)

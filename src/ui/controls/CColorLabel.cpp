@@ -20,6 +20,7 @@ CColorLabel::CColorLabel(const QString &text, QWidget *parent) : QLabel(text, pa
 
 void CColorLabel::Redraw(bool redraw)
 {
+    RenewElidedText();
     if (redraw)
         repaint();
     else
@@ -67,7 +68,45 @@ void CColorLabel::ShowText(const QString &text)
 {
     hide();
     setText(text);
+    if (m_elideToWidth)
+        setAccessibleName(text);
+    RenewElidedText();
     show();
+}
+
+void CColorLabel::SetElideToWidth(bool elide)
+{
+    m_elideToWidth = elide;
+    if (elide)
+        setAccessibleName(text());
+    RenewElidedText();
+    update();
+}
+
+QString CColorLabel::ShownText() const
+{
+    if (!m_elideToWidth || wordWrap())
+        return text();
+    const QRect room = TextRect().intersected(rect());
+    const QFontMetrics metrics(PaintFont());
+    if (metrics.horizontalAdvance(text()) <= room.width())
+        return text();
+    // Cut, it ends a little before the label's right edge.
+    return metrics.elidedText(text(), Qt::ElideRight, room.width() - 2);
+}
+
+void CColorLabel::RenewElidedText()
+{
+    if (!m_elideToWidth)
+        return;
+    const QString shown = ShownText();
+    setToolTip(shown == text() ? QString() : text());
+}
+
+void CColorLabel::resizeEvent(QResizeEvent *event)
+{
+    QLabel::resizeEvent(event);
+    RenewElidedText();
 }
 
 QRect CColorLabel::TextRect() const
@@ -117,5 +156,5 @@ void CColorLabel::paintEvent(QPaintEvent *)
         painter.fillRect(rect(), m_backgroundColor);
     painter.setFont(PaintFont());
     painter.setPen(m_textColor);
-    painter.drawText(TextRect(), TextFlags(), text());
+    painter.drawText(TextRect(), TextFlags(), ShownText());
 }

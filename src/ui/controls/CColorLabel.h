@@ -29,9 +29,17 @@ public:
     bool FitToWidth() const { return m_fitToWidth; }
     // The font a paint uses for the current text and size.
     QFont PaintFont() const;
+    // A one-line text wider than the label ends in "…" where it is cut; the whole text
+    // is then its tooltip, and always its accessible name (texts set with ShowText).
+    void SetElideToWidth(bool elide);
+    bool ElideToWidth() const { return m_elideToWidth; }
+    // The text a paint draws: the text, or with ElideToWidth its cut form.
+    QString ShownText() const;
 
     // Sets the text the way owners do over a picture: hide, set, show again.
     void ShowText(const QString &text);
+    // The whole text is its tooltip while only part of it is drawn.
+    void RenewElidedText();
 
     bool Bold() const { return m_bold; }
     QColor LabelColor() const { return m_textColor; }
@@ -43,6 +51,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void Redraw(bool redraw);
     // A background colour of 0 (black) means none: the text is drawn transparently.
     virtual bool Opaque() const { return m_backgroundColor != QColor(0, 0, 0); }
@@ -52,6 +61,7 @@ protected:
     QColor m_backgroundColor{0, 0, 0};
     bool m_bold = false;
     bool m_fitToWidth = false;
+    bool m_elideToWidth = false;
     int m_offsetX = 0;
     int m_offsetY = 0;
 };
