@@ -229,9 +229,12 @@ void CMainDlg::RenewTitle()
     if (title != m_title) {
         m_title = title;
         setWindowTitle(m_title);
-        // The window is named by its title; a new title is not told of by itself.
-        QAccessibleEvent renamed(this, QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&renamed);
+        // The window is named by its title; a new title is not told of by itself. The
+        // first, set while the window is made, has nobody to tell yet.
+        if (isVisible()) {
+            QAccessibleEvent renamed(this, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&renamed);
+        }
     }
 
     QString label;

@@ -289,6 +289,24 @@ TEST_F(Accessibility, EveryNameANewLanguageChangesIsToldAsChanged)
     }
 }
 
+// Turning the calendar's month gives every day's cell another date: a screen reader that
+// reads the cells is told each new name, not only the calendar's new title.
+TEST_F(Accessibility, TurningTheMonthRenamesEveryDay)
+{
+    SetLanguage(0);
+    CMainDlg window;
+    window.show();
+    CMonthCalendar &calendar = Calendar(window);
+    calendar.setSelectedDate(QDate(2015, 6, 3));
+    QAccessibleInterface *table = Accessible(&calendar);
+    HeardAccessibility heard;
+    calendar.showNextMonth();
+    ASSERT_EQ(calendar.selectedDate(), QDate(2015, 7, 3));
+    EXPECT_TRUE(heard.Heard(&calendar, -1, QAccessible::NameChanged));
+    for (int index = 0; index < table->childCount(); ++index)
+        EXPECT_TRUE(heard.Heard(&calendar, index, QAccessible::NameChanged)) << index;
+}
+
 // The controls the Tab key reaches on a page, in the order it reaches them.
 std::vector<QWidget *> TabChain(QWidget *page)
 {

@@ -64,9 +64,13 @@ void CMonthCalendar::setCurrentPage(int year, int month)
     m_year = first.year();
     m_month = first.month();
     update();
-    if (QAccessible::isActive()) {
+    // A calendar on the screen tells its new names even when the platform cannot say
+    // whether a reader listens; one set up before it is shown has nobody to tell yet.
+    if (isVisible() || QAccessible::isActive()) {
         QAccessibleEvent renamed(this, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&renamed);
+        // Every cell now holds another date, and is named by it.
+        AnnounceDayNames();
     }
     emit currentPageChanged(m_year, m_month);
 }
@@ -225,6 +229,11 @@ void CMonthCalendar::AnnounceLanguage()
     QAccessible::updateAccessibility(&renamed);
     QAccessibleValueChangeEvent value(this, locale().toString(m_selected, QLocale::LongFormat));
     QAccessible::updateAccessibility(&value);
+    AnnounceDayNames();
+}
+
+void CMonthCalendar::AnnounceDayNames()
+{
     for (int index = 0; index < Rows * Columns; ++index) {
         QAccessibleEvent day(this, QAccessible::NameChanged);
         day.setChild(index);
@@ -403,7 +412,9 @@ void CMonthCalendar::changeEvent(QEvent *event)
     switch (event->type()) {
     case QEvent::LocaleChange:
         update();
-        AnnounceLanguage();
+        // The language given while the window is made has nobody to tell yet.
+        if (isVisible())
+            AnnounceLanguage();
         break;
     case QEvent::FontChange:
     case QEvent::PaletteChange:

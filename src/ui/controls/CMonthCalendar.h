@@ -72,6 +72,8 @@ private:
     void AnnounceSelection();
     // Tells assistive technology that the names and the value are in another language.
     void AnnounceLanguage();
+    // Tells assistive technology that every day's cell has a new name.
+    void AnnounceDayNames();
     // Selects the selected day in that month (its last day when the month is shorter).
     void PageTo(QDate firstOfMonth);
     void OpenTitleMenu();
