@@ -70,6 +70,23 @@ public:
         return done();
     }
 
+    // Offers a newer program of `length` bytes that comes in pieces of `pieceSize`, 20 ms
+    // apart, and leaves settings that fetch it at once; `advance` adds to them. Gives the
+    // bytes offered.
+    std::string OfferSlowly(std::size_t length, std::size_t pieceSize, const std::string &advance)
+    {
+        const std::string offered = Offer("Stridon_Q7.exe", LocalStamp + 1, length);
+        ServedFile slow;
+        slow.Body = QByteArray::fromStdString(offered);
+        slow.PieceSize = static_cast<qint64>(pieceSize);
+        slow.PieceDelayMs = 20;
+        server.Serve("Stridon_Q7.exe", slow);
+        dir.Write("work/Stridon2.INI",
+                  "[Advance]\nAutoUpgrade=1\nForceUpgrade=1\n" + advance +
+                      "UpdateURL=" + server.Url("Stridon_Q7.exe").toStdString() + "\n");
+        return offered;
+    }
+
     ProgramStateGuard guard;
     NoProxyEnvironment noProxies;
 };
@@ -80,15 +97,7 @@ TEST_F(MainWindowUpdate, StatusBarShowsTheDownloadAndItsEnd)
     // is forced. The progress is measured against that program's length; the offer is a
     // little longer and comes slowly, so the bar can be seen on its way.
     const auto own = static_cast<std::size_t>(std::filesystem::file_size("/proc/self/exe"));
-    const std::string offered = Offer("Stridon_Q7.exe", LocalStamp + 1, own + own / 5);
-    ServedFile slow;
-    slow.Body = QByteArray::fromStdString(offered);
-    slow.PieceSize = static_cast<qint64>(own / 50);
-    slow.PieceDelayMs = 20;
-    server.Serve("Stridon_Q7.exe", slow);
-    dir.Write("work/Stridon2.INI", "[Advance]\nAutoUpgrade=1\nForceUpgrade=1\nAutoConfirm=1\n"
-                                   "UpdateURL=" +
-                                       server.Url("Stridon_Q7.exe").toStdString() + "\n");
+    const std::string offered = OfferSlowly(own + own / 5, own / 50, "AutoConfirm=1\n");
 
     CMainDlg window;
     window.show();
@@ -147,14 +156,7 @@ TEST_F(MainWindowUpdate, CheckResultOnTheStatusBarFollowsTheLanguage)
 TEST_F(MainWindowUpdate, MessageAfterTheDownloadSpeaksTheLanguageChosenMeanwhile)
 {
     const auto own = static_cast<std::size_t>(std::filesystem::file_size("/proc/self/exe"));
-    ServedFile slow;
-    slow.Body = QByteArray::fromStdString(Offer("Stridon_Q7.exe", LocalStamp + 1, own));
-    slow.PieceSize = static_cast<qint64>(own / 20);
-    slow.PieceDelayMs = 20;
-    server.Serve("Stridon_Q7.exe", slow);
-    dir.Write("work/Stridon2.INI", "[Advance]\nAutoUpgrade=1\nForceUpgrade=1\nAutoConfirm=0\n"
-                                   "UpdateURL=" +
-                                       server.Url("Stridon_Q7.exe").toStdString() + "\n");
+    OfferSlowly(own, own / 20, "AutoConfirm=0\n");
     CMainDlg window;
     window.show();
     CPercentBar &bar = ProgressBar(window);
