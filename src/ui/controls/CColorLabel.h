@@ -32,14 +32,11 @@ public:
     // A one-line text wider than the label ends in "…" where it is cut; the whole text
     // is then its tooltip, and always its accessible name (texts set with ShowText).
     void SetElideToWidth(bool elide);
-    bool ElideToWidth() const { return m_elideToWidth; }
     // The text a paint draws: the text, or with ElideToWidth its cut form.
     QString ShownText() const;
 
     // Sets the text the way owners do over a picture: hide, set, show again.
     void ShowText(const QString &text);
-    // The whole text is its tooltip while only part of it is drawn.
-    void RenewElidedText();
 
     bool Bold() const { return m_bold; }
     QColor LabelColor() const { return m_textColor; }
@@ -64,4 +61,8 @@ protected:
     bool m_elideToWidth = false;
     int m_offsetX = 0;
     int m_offsetY = 0;
+
+private:
+    // The whole text is its tooltip while only part of it is drawn.
+    void RenewElidedText();
 };
