@@ -1,11 +1,15 @@
 // The main window and the dialogs on a scaled screen: CTest runs these with QT_SCALE_FACTOR 1.5 and
 // 2 (tests/CMakeLists.txt); on a plain screen they are skipped. Screenshots of every page go to
 // build/screenshots/main-scaled-<percent>-page<N>.png.
+#include "app/DialogService.h"
 #include "ui/CMainDlg.h"
 #include "ui/LoadBitmapResource.h"
 #include "ui/MainWindowControls.h"
 #include "ui/MainWindowFixture.h"
+#include "ui/ProgramStyle.h"
+#include "ui/WhenShown.h"
 #include "ui/controls/CHoverButton2.h"
+#include "ui/dialogs/CDialogPresenter.h"
 #include "ui/dialogs/CNoticeDlg.h"
 #include "ui/dialogs/CQuestionDlg.h"
 #include "ui/factory/CFactoryDlg.h"
@@ -14,6 +18,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QMessageBox>
+#include <QStyle>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -128,6 +134,70 @@ TEST_F(HiDpi, DialogAndLanguagePicturesAreTheSharpOnes)
         EXPECT_EQ(button->Picture().devicePixelRatio(), 2.0) << id.toStdString();
         EXPECT_EQ(button->size(), button->Picture().deviceIndependentSize().toSize())
             << id.toStdString();
+    }
+}
+
+// The program's style for as long as a test runs, as the program uses it.
+struct ProgramStyleInUse {
+    ProgramStyleInUse() : previous(QApplication::style()->name())
+    {
+        QApplication::setStyle(new ProgramStyle);
+    }
+    ~ProgramStyleInUse() { QApplication::setStyle(previous); }
+    QString previous;
+};
+
+// The icons of the message boxes have a pixel of the screen for each pixel shown, on any
+// screen: drawn at that size, not a small picture made larger.
+TEST_F(HiDpi, MessageBoxIconsHaveTheScreensPixels)
+{
+    ProgramStyleInUse style;
+    DialogService::SetUnattended(false);
+    CDialogPresenter::Install();
+    const qreal ratio = qApp->devicePixelRatio();
+    const struct {
+        int style;
+        QMessageBox::Icon icon;
+    } cases[] = {
+        {MessageOkOnly | MessageIconError, QMessageBox::Critical},
+        {MessageYesNo | MessageIconQuestion, QMessageBox::Question},
+        {MessageOkOnly | MessageIconWarning, QMessageBox::Warning},
+        {MessageOkOnly | MessageIconInformation, QMessageBox::Information},
+    };
+    for (const auto &c : cases) {
+        QMessageBox::Icon shownIcon = QMessageBox::NoIcon;
+        int iconSize = 0;
+        QImage icon;
+        WhenShown([&](QDialog *dialog) {
+            auto *box = qobject_cast<QMessageBox *>(dialog);
+            ASSERT_NE(box, nullptr);
+            shownIcon = box->icon();
+            iconSize = box->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, box);
+            if (const auto *label =
+                    box->findChild<QLabel *>(QStringLiteral("qt_msgboxex_icon_label")))
+                icon = label->pixmap().toImage();
+            box->reject();
+        });
+        DialogService::Message(u"### Data Collection Error ###", u"Stridon", c.style);
+        EXPECT_EQ(shownIcon, c.icon) << c.icon;
+        ASSERT_FALSE(icon.isNull()) << c.icon;
+        EXPECT_EQ(icon.devicePixelRatio(), ratio) << c.icon;
+        const int pixels = int(std::lround(iconSize * ratio));
+        EXPECT_EQ(icon.size(), QSize(pixels, pixels)) << c.icon;
+        // A picture: a good part of it covered, in more than one colour (sign and glyph).
+        int covered = 0;
+        QList<QRgb> colours;
+        for (int y = 0; y < icon.height(); ++y)
+            for (int x = 0; x < icon.width(); ++x) {
+                const QRgb pixel = icon.pixel(x, y);
+                if (qAlpha(pixel) < 255)
+                    continue;
+                ++covered;
+                if (colours.size() < 2 && !colours.contains(pixel))
+                    colours.append(pixel);
+            }
+        EXPECT_GT(covered, icon.width() * icon.height() / 3) << c.icon;
+        EXPECT_EQ(colours.size(), 2) << c.icon;
     }
 }
 
