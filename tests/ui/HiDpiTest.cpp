@@ -137,6 +137,35 @@ TEST_F(HiDpi, DialogAndLanguagePicturesAreTheSharpOnes)
     }
 }
 
+// A picture made at twice the size and shown on a screen of another scale (150 %) is made
+// smaller smoothly: a screen pixel that falls between two columns of the picture mixes
+// them, so no column of the picture is dropped and no line comes out ragged.
+TEST_F(HiDpi, PictureButtonMixesColumnsItShowsSmaller)
+{
+    const qreal ratio = qApp->devicePixelRatio();
+    if (ratio <= 1.0 || ratio == 2.0)
+        GTEST_SKIP() << "for a screen scaled by other than 100 or 200 %";
+    // Black and white columns, one pixel each, at twice the size.
+    QImage stripes(40, 20, QImage::Format_RGB32);
+    for (int x = 0; x < stripes.width(); ++x)
+        for (int y = 0; y < stripes.height(); ++y)
+            stripes.setPixel(x, y, x % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    stripes.setDevicePixelRatio(2.0);
+    CHoverButton2 button;
+    button.SetPicture(stripes);
+    button.SetDrawSize(20, 10);
+    button.resize(20, 10);
+    const QImage shown = button.grab().toImage();
+    ASSERT_EQ(shown.width(), std::lround(20 * ratio));
+    int mixed = 0;
+    for (int x = 0; x < shown.width(); ++x) {
+        const int grey = qGray(shown.pixel(x, shown.height() / 2));
+        if (grey > 32 && grey < 224)
+            ++mixed;
+    }
+    EXPECT_GT(mixed, shown.width() / 2);
+}
+
 // The program's style for as long as a test runs, as the program uses it.
 struct ProgramStyleInUse {
     ProgramStyleInUse() : previous(QApplication::style()->name())
