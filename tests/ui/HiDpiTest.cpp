@@ -177,13 +177,16 @@ struct ProgramStyleInUse {
 };
 
 // The icons of the message boxes have a pixel of the screen for each pixel shown, on any
-// screen: drawn at that size, not a small picture made larger.
+// screen: drawn at that size, not a small picture made larger. Screenshots go to
+// build/screenshots/message-<percent>-<icon>.png.
 TEST_F(HiDpi, MessageBoxIconsHaveTheScreensPixels)
 {
     ProgramStyleInUse style;
     DialogService::SetUnattended(false);
     CDialogPresenter::Install();
     const qreal ratio = qApp->devicePixelRatio();
+    const QString out = QStringLiteral(STRIDON_BINARY_DIR "/screenshots");
+    QDir().mkpath(out);
     const struct {
         int style;
         QMessageBox::Icon icon;
@@ -205,6 +208,10 @@ TEST_F(HiDpi, MessageBoxIconsHaveTheScreensPixels)
             if (const auto *label =
                     box->findChild<QLabel *>(QStringLiteral("qt_msgboxex_icon_label")))
                 icon = label->pixmap().toImage();
+            box->grab().save(QStringLiteral("%1/message-%2-%3.png")
+                                 .arg(out)
+                                 .arg(std::lround(ratio * 100))
+                                 .arg(int(shownIcon)));
             box->reject();
         });
         DialogService::Message(u"### Data Collection Error ###", u"Stridon", c.style);
