@@ -64,10 +64,14 @@ void CColorLabel::SetTextOffset(int x, int y, bool redraw)
     Redraw(redraw);
 }
 
-void CColorLabel::ShowText(const QString &text)
+void CColorLabel::ShowText(const QString &text, qsizetype namesFrom, qsizetype namesLength)
 {
     hide();
     setText(text);
+    const bool names = namesFrom >= 0 && namesLength > 0 && namesFrom + namesLength <= text.size();
+    m_namesIn = names ? text : QString();
+    m_namesFrom = names ? namesFrom : 0;
+    m_namesLength = names ? namesLength : 0;
     if (m_elideToWidth)
         setAccessibleName(text);
     RenewElidedText();
@@ -92,7 +96,23 @@ QString CColorLabel::ShownText() const
     if (metrics.horizontalAdvance(text()) <= room.width())
         return text();
     // Cut, it ends a little before the label's right edge.
-    return metrics.elidedText(text(), Qt::ElideRight, room.width() - 2);
+    const int width = room.width() - 2;
+    if (m_namesLength > 0 && m_namesIn == text()) {
+        // The names give way first: the words around them say what happened, and in
+        // some languages those come after the names.
+        const QString head = text().left(m_namesFrom);
+        const QString names = text().mid(m_namesFrom, m_namesLength);
+        const QString tail = text().mid(m_namesFrom + m_namesLength);
+        const int ellipsis = metrics.horizontalAdvance(QChar(0x2026));
+        for (int forNames = width - metrics.horizontalAdvance(head + tail); forNames > ellipsis;
+             forNames -= 2) {
+            // Measured whole, as the painter draws it: the pieces need not add up exactly.
+            const QString shown = head + metrics.elidedText(names, Qt::ElideRight, forNames) + tail;
+            if (metrics.horizontalAdvance(shown) <= width)
+                return shown;
+        }
+    }
+    return metrics.elidedText(text(), Qt::ElideRight, width);
 }
 
 void CColorLabel::RenewElidedText()
