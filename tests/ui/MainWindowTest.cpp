@@ -331,6 +331,8 @@ TEST_F(MainDlg, StatusLineShowsWhereALongTextIsCutAndKeepsItWhole)
             const QString kept =
                 shown.mid(head.size(), shown.size() - head.size() - tail.size() - 1);
             EXPECT_TRUE(list.startsWith(kept)) << kept.toStdString();
+            // Whole names only.
+            EXPECT_TRUE(kept.endsWith(QStringLiteral(", "))) << kept.toStdString();
         }
         // A text that fits looks exactly as it did before long texts were cut.
         SetStatusLine(brief.toStdU16String());

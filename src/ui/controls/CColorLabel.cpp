@@ -103,13 +103,30 @@ QString CColorLabel::ShownText() const
         const QString head = text().left(m_namesFrom);
         const QString names = text().mid(m_namesFrom, m_namesLength);
         const QString tail = text().mid(m_namesFrom + m_namesLength);
-        const int ellipsis = metrics.horizontalAdvance(QChar(0x2026));
-        for (int forNames = width - metrics.horizontalAdvance(head + tail); forNames > ellipsis;
-             forNames -= 2) {
-            // Measured whole, as the painter draws it: the pieces need not add up exactly.
-            const QString shown = head + metrics.elidedText(names, Qt::ElideRight, forNames) + tail;
-            if (metrics.horizontalAdvance(shown) <= width)
-                return shown;
+        // Measured whole, as the painter draws it: the pieces need not add up exactly.
+        const auto shown = [&](const QString &kept) { return head + kept + QChar(0x2026) + tail; };
+        const auto fits = [&](const QString &kept) {
+            return metrics.horizontalAdvance(shown(kept)) <= width;
+        };
+        if (fits(QString())) {
+            // The longest start of the names that fits.
+            qsizetype low = 0;
+            qsizetype high = names.size() - 1;
+            while (low < high) {
+                const qsizetype middle = (low + high + 1) / 2;
+                if (fits(names.left(middle)))
+                    low = middle;
+                else
+                    high = middle - 1;
+            }
+            if (low > 0 && names.at(low - 1).isHighSurrogate())
+                --low;
+            QString kept = names.left(low);
+            // Names of a list stay whole where one fits: "a.dat, b.dat, …".
+            const qsizetype lastWhole = kept.lastIndexOf(QStringLiteral(", "));
+            if (lastWhole > 0 && fits(kept.left(lastWhole + 2)))
+                kept.truncate(lastWhole + 2);
+            return shown(kept);
         }
     }
     return metrics.elidedText(text(), Qt::ElideRight, width);

@@ -182,7 +182,8 @@ TEST(ColorLabel, ElideCutsTheNamesFirst)
         EXPECT_EQ(label.accessibleName(), text);
         if (c.wordsStay) {
             EXPECT_TRUE(shown.startsWith(head + QStringLiteral("a.dat"))) << shown.toStdString();
-            EXPECT_TRUE(shown.endsWith(ellipsis + tail)) << shown.toStdString();
+            EXPECT_TRUE(shown.endsWith(QStringLiteral(".dat, ") + ellipsis + tail))
+                << shown.toStdString();
         } else {
             EXPECT_TRUE(shown.endsWith(ellipsis)) << shown.toStdString();
             EXPECT_TRUE(text.startsWith(shown.chopped(1))) << shown.toStdString();
