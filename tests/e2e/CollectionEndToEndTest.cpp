@@ -32,16 +32,22 @@
 #include "ui/MainWindowControls.h"
 #include "ui/controls/CColorLabel.h"
 #include "ui/controls/CMonthCalendar.h"
+#include "ui/dialogs/CNoticeDlg.h"
+#include "ui/dialogs/CQuestionDlg.h"
 #include "ui/report/CReportList.h"
 #include "ui/report/CReportPage.h"
 #include "ui/report/ReportPageControls.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -208,6 +214,28 @@ protected:
     }
 
     DeviceSimulator &Firmware() { return static_cast<DeviceSimulator &>(layer->Commands()); }
+
+    // Every visible question or notice window.
+    static std::vector<QDialog *> OpenMessageWindows()
+    {
+        std::vector<QDialog *> open;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *dialog = qobject_cast<CPictureMessageDlg *>(widget);
+                dialog && dialog->isVisible())
+                open.push_back(dialog);
+        }
+        return open;
+    }
+
+    // Lets the events run until `done`; false when that took more than a minute.
+    static bool RunUntil(const std::function<bool()> &done)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return done();
+    }
 
     ProgramStateGuard guard;
     TempDir work;
@@ -813,6 +841,58 @@ TEST_F(CollectionRoad, YesForAQ7PulledDuringItsQuestionTakesNothing)
         EXPECT_EQ(Summary.TotalSteps, 40);
         EXPECT_EQ(StatusText(), u" >>> Collecting E: Complete <<<");
     }
+}
+
+// A finished mission congratulates the user at start. A device found meanwhile is asked
+// about once that notice is closed, not on top of it: one window at a time, each shown
+// once, the one that came first first.
+TEST_F(CollectionRoad, TheQuestionWaitsUntilTheOpeningCongratulationIsClosed)
+{
+    Options("AutoConfirm=0\n");
+    work.Write("Stridon2.INI", TempDir::Read(work / "Stridon2.INI") +
+                                   "[Mission]\nA_Mode=0\nA_Status=1\nA_Goes=100.000000\n"
+                                   "A_CurSteps=150\n");
+    sim.Write("drives/E/20150527.txt", TextDay); // plugged in before the start
+    bool ended = false;
+    ShellHooks::Install(&ShellHooks::CollectionEnded, [&] { ended = true; });
+    DialogService::SetUnattended(false);
+
+    std::vector<std::string> shown; // what came on the screen, in order
+    std::vector<QPointer<QDialog>> seen;
+    std::size_t mostAtOnce = 0;
+    // The user reads the congratulation until the device has been found, closes it, and
+    // says yes to the question.
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        const std::vector<QDialog *> open = OpenMessageWindows();
+        mostAtOnce = std::max(mostAtOnce, open.size());
+        for (QDialog *dialog : open) {
+            if (std::find(seen.begin(), seen.end(), dialog) == seen.end()) {
+                seen.emplace_back(dialog);
+                shown.push_back(qobject_cast<CQuestionDlg *>(dialog) ? "question" : "notice");
+            }
+        }
+        for (QDialog *dialog : open) {
+            if (qobject_cast<CQuestionDlg *>(dialog))
+                QTest::mouseClick(&FindControl<QPushButton>(*dialog, CQuestionDlg::YesId),
+                                  Qt::LeftButton);
+            else if (!Requests(DialogKind::Question).empty())
+                QTest::mouseClick(&FindControl<QPushButton>(*dialog, CNoticeDlg::OkId),
+                                  Qt::LeftButton);
+        }
+    });
+    user.start(5);
+    layer = PlatformLayer::Simulator(sim.Path());
+    desktop = std::make_unique<RecordingDesktop>();
+    window = std::make_unique<CMainDlg>();
+    window->WatchDevices(layer->Changes());
+    window->show();
+    ASSERT_TRUE(RunUntil([&] { return ended && OpenMessageWindows().empty(); }));
+
+    EXPECT_EQ(shown, (std::vector<std::string>{"notice", "question"}));
+    EXPECT_EQ(mostAtOnce, 1u);
+    EXPECT_EQ(Requests(DialogKind::Question).size(), 1u);
+    EXPECT_EQ(Month(2015, 5).Cell(27, 8 * 60), 10);
 }
 
 TEST(RunExternalTool, StartsAtMostOnceIn1500Ms)
