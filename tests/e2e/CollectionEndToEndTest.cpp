@@ -30,6 +30,7 @@
 #include "ui/CMainDlg.h"
 #include "ui/CPageTabCtrl.h"
 #include "ui/MainWindowControls.h"
+#include "ui/WhenShown.h"
 #include "ui/controls/CColorLabel.h"
 #include "ui/controls/CMonthCalendar.h"
 #include "ui/dialogs/CNoticeDlg.h"
@@ -840,6 +841,66 @@ TEST_F(CollectionRoad, YesForAQ7PulledDuringItsQuestionTakesNothing)
         EXPECT_EQ(questions, 2);
         EXPECT_EQ(Summary.TotalSteps, 40);
         EXPECT_EQ(StatusText(), u" >>> Collecting E: Complete <<<");
+    }
+}
+
+// The question about a device pulled while it is open closes by itself, as a no: nothing
+// stays on the screen waiting for an answer that could take nothing. A Q7 merely
+// unmounted meanwhile is still there, and its question stays until it is answered.
+TEST_F(CollectionRoad, TheQuestionAboutADevicePulledWhileItIsOpenClosesByItself)
+{
+    const struct {
+        const char *name;
+        bool vendor, pulled;
+    } cases[] = {{"file device pulled", false, true},
+                 {"Q7 pulled", true, true},
+                 {"Q7 unmounted", true, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogService::Reset();
+        OpenAfresh("AutoConfirm=0\n");
+        DialogService::SetUnattended(false); // the window's own dialogs
+        SimulatedDevice watch = VendorDevice("watch", 'E', 'A');
+        bool closedByItself = false, answered = false;
+        WhenShown([&](QDialog *dialog) {
+            ASSERT_NE(qobject_cast<CQuestionDlg *>(dialog), nullptr);
+            fs::remove_all(sim / "drives/E");
+            if (!c.pulled) {
+                watch.Drive = 0;
+                WriteSimulatedDevice(sim.Path(), watch);
+            }
+            Notice();
+            closedByItself = !dialog->isVisible();
+            if (dialog->isVisible()) {
+                answered = true;
+                WhenShown([](QDialog *clockMessage) { clockMessage->accept(); });
+                QTest::mouseClick(&FindControl<QPushButton>(*dialog, CQuestionDlg::YesId),
+                                  Qt::LeftButton);
+            }
+        });
+        const HourSteps hours[] = {Hour(2015, 5, 27, 9, {{0, 40}})};
+        if (c.vendor) {
+            ASSERT_TRUE(PlugIn(watch, hours));
+        } else {
+            sim.Write("drives/E/20150527.txt", TextDay);
+            Notice();
+        }
+        EXPECT_FALSE(Device.CollectionActive);
+        const auto withdrawn = DialogService::WithdrawnLog();
+        if (!c.pulled) {
+            EXPECT_FALSE(closedByItself);
+            EXPECT_TRUE(answered);
+            EXPECT_TRUE(withdrawn.empty());
+            EXPECT_EQ(Summary.TotalSteps, 40);
+            continue;
+        }
+        EXPECT_TRUE(closedByItself);
+        EXPECT_FALSE(answered);
+        ASSERT_EQ(withdrawn.size(), 1u);
+        EXPECT_EQ(withdrawn[0].Kind, DialogKind::Question);
+        EXPECT_NE(withdrawn[0].Text.find(u"Disk-E"), std::u16string::npos);
+        EXPECT_EQ(Summary.TotalSteps, 0);
+        EXPECT_TRUE(Requests(DialogKind::Message).empty()) << "an error or clock message";
     }
 }
 
