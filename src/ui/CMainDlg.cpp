@@ -1,5 +1,6 @@
 #include "ui/CMainDlg.h"
 
+#include "app/DialogService.h"
 #include "app/LanguageFromLocaleName.h"
 #include "app/Msg.h"
 #include "app/ProfileFile.h"
@@ -62,6 +63,7 @@ CMainDlg::CMainDlg(QWidget *parent, CPageTabCtrl::PageFactory pages)
     s_open = this;
 
     CDialogPresenter::Install();
+    DialogService::SetEnding(false);
     ShellHooks hooks = ShellHooks::Current();
     hooks.StatusLine = [this](std::u16string_view text) {
         m_statusLine->ShowText(QString::fromStdU16String(std::u16string(text)));
@@ -328,6 +330,15 @@ void CMainDlg::SettingsChanged()
     RenewTitle();
     SetStatusBarCatalogueText(m_statusBarTextIndex, m_statusBarTextMark);
     emit LanguageChosen(Settings.Language);
+}
+
+void CMainDlg::done(int result)
+{
+    // The user asked to end: what still runs (the rest of a collection, the update
+    // thread) finishes its work but shows nothing more. A question still open, here or
+    // waiting for this thread, counts as not answered yes.
+    DialogService::SetEnding(true);
+    CBitmapPage::done(result);
 }
 
 void CMainDlg::OnDateSelected(bool notify)

@@ -26,6 +26,7 @@
 #include "support/Controls.h"
 #include "support/ProgramStateGuard.h"
 #include "support/RecordingDesktop.h"
+#include "support/RecordingLog.h"
 #include "support/TempDir.h"
 #include "ui/CMainDlg.h"
 #include "ui/CPageTabCtrl.h"
@@ -216,6 +217,32 @@ protected:
 
     DeviceSimulator &Firmware() { return static_cast<DeviceSimulator &>(layer->Commands()); }
 
+    // Runs the window modally, plugs `device` in, and presses Escape once while its
+    // collection runs (the run lets the window's events through). True when the key came
+    // during the run; `result` is what the window's modal loop gave.
+    bool EscapeDuringTheCollection(const SimulatedDevice &device, std::span<const HourSteps> hours,
+                                   int &result)
+    {
+        layer = PlatformLayer::Simulator(sim.Path());
+        desktop = std::make_unique<RecordingDesktop>();
+        window = std::make_unique<CMainDlg>();
+        window->WatchDevices(layer->Changes());
+        if (beforeRun)
+            beforeRun();
+        QTimer::singleShot(0, window.get(), [&] { EXPECT_TRUE(PlugIn(device, hours)); });
+        bool pressedWhileCollecting = false;
+        QTimer stray;
+        QObject::connect(&stray, &QTimer::timeout, [&] {
+            if (Device.CollectionActive && !pressedWhileCollecting) {
+                pressedWhileCollecting = true;
+                QTest::keyClick(window.get(), Qt::Key_Escape);
+            }
+        });
+        stray.start(0);
+        result = window->exec();
+        return pressedWhileCollecting;
+    }
+
     // Every visible question or notice window.
     static std::vector<QDialog *> OpenMessageWindows()
     {
@@ -237,6 +264,8 @@ protected:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         return done();
     }
+
+    std::function<void()> beforeRun; // what a test does once the window is made
 
     ProgramStateGuard guard;
     TempDir work;
@@ -989,25 +1018,10 @@ TEST(RunExternalTool, StartsAtMostOnceIn1500Ms)
 TEST_F(CollectionRoad, EscapeDuringACollectionEndsTheProgramOnlyAfterTheRun)
 {
     Options("AutoConfirm=1\n");
-    layer = PlatformLayer::Simulator(sim.Path());
-    desktop = std::make_unique<RecordingDesktop>();
-    window = std::make_unique<CMainDlg>();
-    window->WatchDevices(layer->Changes());
-    const SimulatedDevice device = VendorDevice("watch", 'G', 'A');
     const std::vector<HourSteps> hours = Hours2026();
-    QTimer::singleShot(0, window.get(), [&] { EXPECT_TRUE(PlugIn(device, hours)); });
-    // The stray key, pressed while the run lets the window's events through.
-    bool pressedWhileCollecting = false;
-    QTimer stray;
-    QObject::connect(&stray, &QTimer::timeout, [&] {
-        if (Device.CollectionActive && !pressedWhileCollecting) {
-            pressedWhileCollecting = true;
-            QTest::keyClick(window.get(), Qt::Key_Escape);
-        }
-    });
-    stray.start(0);
-    EXPECT_EQ(window->exec(), QDialog::Rejected);
-    ASSERT_TRUE(pressedWhileCollecting);
+    int result = -1;
+    ASSERT_TRUE(EscapeDuringTheCollection(VendorDevice("watch", 'G', 'A'), hours, result));
+    EXPECT_EQ(result, QDialog::Rejected);
     EXPECT_FALSE(Device.CollectionActive);
     EXPECT_EQ(Summary.TotalSteps, StepsOf(hours));
     int archived = 0;
@@ -1016,4 +1030,31 @@ TEST_F(CollectionRoad, EscapeDuringACollectionEndsTheProgramOnlyAfterTheRun)
             archived += steps;
     }
     EXPECT_EQ(archived, StepsOf(hours));
+}
+
+// Once the user asked to end, the rest of the run tells nothing more: the clock message
+// it would have shown, alone on the screen with the window gone, goes to the log.
+TEST_F(CollectionRoad, AfterEscapeTheRunShowsNothingMoreAndLogsWhatItWouldHaveSaid)
+{
+    Options("AutoConfirm=1\n");
+    RecordingLog log;
+    std::vector<DialogRequest> shown;
+    beforeRun = [&] {
+        DialogService::SetUnattended(false);
+        DialogService::Install([&](const DialogRequest &request) {
+            shown.push_back(request);
+            return DialogService::DefaultAnswer(request);
+        });
+    };
+    const std::vector<HourSteps> hours = Hours2026();
+    int result = -1;
+    ASSERT_TRUE(EscapeDuringTheCollection(VendorDevice("watch", 'G', 'A'), hours, result));
+    EXPECT_EQ(Summary.TotalSteps, StepsOf(hours));
+    EXPECT_TRUE(shown.empty()) << "shown after Escape: "
+                               << QString::fromStdU16String(shown.front().Text).toStdString();
+    const auto told = Requests(DialogKind::Message);
+    ASSERT_EQ(told.size(), 1u) << "the clock message";
+    const std::string firstLine =
+        QString::fromStdU16String(told[0].Text).section(QLatin1Char('\n'), 0, 0).toStdString();
+    EXPECT_TRUE(log.Has(LogArea::Dialogs, {"not shown", firstLine})) << firstLine;
 }
