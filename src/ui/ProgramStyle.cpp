@@ -1,5 +1,7 @@
 #include "ui/ProgramStyle.h"
 
+#include "ui/MessageIconEngine.h"
+
 #include <QGroupBox>
 #include <QPainter>
 #include <QStyleOption>
@@ -9,6 +11,9 @@ namespace
 
 // Fusion's room above a group box's frame, besides its title.
 constexpr int GroupBoxTopMargin = 3;
+// The message boxes' signs, in units: Fusion asks for 48, but its own pictures exist only
+// at 32 and were always shown so.
+constexpr int MessageBoxIconSize = 32;
 
 } // namespace
 
@@ -38,4 +43,30 @@ void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *o
     painter->setBrush(QColor(0, 0, 0, 3));
     painter->drawRoundedRect(frame, 2, 2);
     painter->restore();
+}
+
+int ProgramStyle::pixelMetric(PixelMetric metric, const QStyleOption *option,
+                              const QWidget *widget) const
+{
+    if (metric == PM_MessageBoxIconSize)
+        return MessageBoxIconSize;
+    return QProxyStyle::pixelMetric(metric, option, widget);
+}
+
+QIcon ProgramStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption *option,
+                                 const QWidget *widget) const
+{
+    using Sign = MessageIconEngine::Sign;
+    switch (standardIcon) {
+    case SP_MessageBoxInformation:
+        return QIcon(new MessageIconEngine(Sign::Information));
+    case SP_MessageBoxQuestion:
+        return QIcon(new MessageIconEngine(Sign::Question));
+    case SP_MessageBoxWarning:
+        return QIcon(new MessageIconEngine(Sign::Warning));
+    case SP_MessageBoxCritical:
+        return QIcon(new MessageIconEngine(Sign::Error));
+    default:
+        return QProxyStyle::standardIcon(standardIcon, option, widget);
+    }
 }

@@ -1,11 +1,15 @@
 // The main window and the dialogs on a scaled screen: CTest runs these with QT_SCALE_FACTOR 1.5 and
 // 2 (tests/CMakeLists.txt); on a plain screen they are skipped. Screenshots of every page go to
 // build/screenshots/main-scaled-<percent>-page<N>.png.
+#include "app/DialogService.h"
 #include "ui/CMainDlg.h"
 #include "ui/LoadBitmapResource.h"
 #include "ui/MainWindowControls.h"
 #include "ui/MainWindowFixture.h"
+#include "ui/ProgramStyle.h"
+#include "ui/WhenShown.h"
 #include "ui/controls/CHoverButton2.h"
+#include "ui/dialogs/CDialogPresenter.h"
 #include "ui/dialogs/CNoticeDlg.h"
 #include "ui/dialogs/CQuestionDlg.h"
 #include "ui/factory/CFactoryDlg.h"
@@ -14,6 +18,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QMessageBox>
+#include <QStyle>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -128,6 +134,106 @@ TEST_F(HiDpi, DialogAndLanguagePicturesAreTheSharpOnes)
         EXPECT_EQ(button->Picture().devicePixelRatio(), 2.0) << id.toStdString();
         EXPECT_EQ(button->size(), button->Picture().deviceIndependentSize().toSize())
             << id.toStdString();
+    }
+}
+
+// A picture made at twice the size and shown on a screen of another scale (150 %) is made
+// smaller smoothly: a screen pixel that falls between two columns of the picture mixes
+// them, so no column of the picture is dropped and no line comes out ragged.
+TEST_F(HiDpi, PictureButtonMixesColumnsItShowsSmaller)
+{
+    const qreal ratio = qApp->devicePixelRatio();
+    if (ratio <= 1.0 || ratio == 2.0)
+        GTEST_SKIP() << "for a screen scaled by other than 100 or 200 %";
+    // Black and white columns, one pixel each, at twice the size.
+    QImage stripes(40, 20, QImage::Format_RGB32);
+    for (int x = 0; x < stripes.width(); ++x)
+        for (int y = 0; y < stripes.height(); ++y)
+            stripes.setPixel(x, y, x % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    stripes.setDevicePixelRatio(2.0);
+    CHoverButton2 button;
+    button.SetPicture(stripes);
+    button.SetDrawSize(20, 10);
+    button.resize(20, 10);
+    const QImage shown = button.grab().toImage();
+    ASSERT_EQ(shown.width(), std::lround(20 * ratio));
+    int mixed = 0;
+    for (int x = 0; x < shown.width(); ++x) {
+        const int grey = qGray(shown.pixel(x, shown.height() / 2));
+        if (grey > 32 && grey < 224)
+            ++mixed;
+    }
+    EXPECT_GT(mixed, shown.width() / 2);
+}
+
+// The program's style for as long as a test runs, as the program uses it.
+struct ProgramStyleInUse {
+    ProgramStyleInUse() : previous(QApplication::style()->name())
+    {
+        QApplication::setStyle(new ProgramStyle);
+    }
+    ~ProgramStyleInUse() { QApplication::setStyle(previous); }
+    QString previous;
+};
+
+// The icons of the message boxes have a pixel of the screen for each pixel shown, on any
+// screen: drawn at that size, not a small picture made larger. Screenshots go to
+// build/screenshots/message-<percent>-<icon>.png.
+TEST_F(HiDpi, MessageBoxIconsHaveTheScreensPixels)
+{
+    ProgramStyleInUse style;
+    DialogService::SetUnattended(false);
+    CDialogPresenter::Install();
+    const qreal ratio = qApp->devicePixelRatio();
+    const QString out = QStringLiteral(STRIDON_BINARY_DIR "/screenshots");
+    QDir().mkpath(out);
+    const struct {
+        int style;
+        QMessageBox::Icon icon;
+    } cases[] = {
+        {MessageOkOnly | MessageIconError, QMessageBox::Critical},
+        {MessageYesNo | MessageIconQuestion, QMessageBox::Question},
+        {MessageOkOnly | MessageIconWarning, QMessageBox::Warning},
+        {MessageOkOnly | MessageIconInformation, QMessageBox::Information},
+    };
+    for (const auto &c : cases) {
+        QMessageBox::Icon shownIcon = QMessageBox::NoIcon;
+        int iconSize = 0;
+        QImage icon;
+        WhenShown([&](QDialog *dialog) {
+            auto *box = qobject_cast<QMessageBox *>(dialog);
+            ASSERT_NE(box, nullptr);
+            shownIcon = box->icon();
+            iconSize = box->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, box);
+            if (const auto *label =
+                    box->findChild<QLabel *>(QStringLiteral("qt_msgboxex_icon_label")))
+                icon = label->pixmap().toImage();
+            box->grab().save(QStringLiteral("%1/message-%2-%3.png")
+                                 .arg(out)
+                                 .arg(std::lround(ratio * 100))
+                                 .arg(int(shownIcon)));
+            box->reject();
+        });
+        DialogService::Message(u"### Data Collection Error ###", u"Stridon", c.style);
+        EXPECT_EQ(shownIcon, c.icon) << c.icon;
+        ASSERT_FALSE(icon.isNull()) << c.icon;
+        EXPECT_EQ(icon.devicePixelRatio(), ratio) << c.icon;
+        const int pixels = int(std::lround(iconSize * ratio));
+        EXPECT_EQ(icon.size(), QSize(pixels, pixels)) << c.icon;
+        // A picture: a good part of it covered, in more than one colour (sign and glyph).
+        int covered = 0;
+        QList<QRgb> colours;
+        for (int y = 0; y < icon.height(); ++y)
+            for (int x = 0; x < icon.width(); ++x) {
+                const QRgb pixel = icon.pixel(x, y);
+                if (qAlpha(pixel) < 255)
+                    continue;
+                ++covered;
+                if (colours.size() < 2 && !colours.contains(pixel))
+                    colours.append(pixel);
+            }
+        EXPECT_GT(covered, icon.width() * icon.height() / 3) << c.icon;
+        EXPECT_EQ(colours.size(), 2) << c.icon;
     }
 }
 

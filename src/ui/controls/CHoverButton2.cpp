@@ -36,6 +36,10 @@ void CHoverButton2::paintEvent(QPaintEvent *)
     if (m_picture.isNull())
         return;
     QPainter painter(this);
+    // On a screen scaled by other than the picture's own ratio (the twice-size picture at
+    // 150 %) the picture is resampled: mixed, not a column or row taken whole and the
+    // next one dropped, which leaves edges and letters ragged.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     const qreal ratio = m_picture.devicePixelRatio();
     const int width = qMin(m_width, int(m_picture.width() / ratio));
     const int height = qMin(m_height, int(m_picture.height() / ratio));
