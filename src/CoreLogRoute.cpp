@@ -12,6 +12,7 @@ Q_LOGGING_CATEGORY(SettingsLog, "stridon.settings")
 Q_LOGGING_CATEGORY(ArchiveLog, "stridon.archive")
 Q_LOGGING_CATEGORY(DeviceLog, "stridon.device")
 Q_LOGGING_CATEGORY(UpdateLog, "stridon.update")
+Q_LOGGING_CATEGORY(DialogsLog, "stridon.dialogs")
 
 void Route(LogArea area, const std::string &line)
 {
@@ -28,6 +29,10 @@ void Route(LogArea area, const std::string &line)
         break;
     case LogArea::Update:
         qCWarning(UpdateLog).noquote() << text;
+        break;
+    case LogArea::Dialogs:
+        // Not a fault: what the user would have been told had the program not been ending.
+        qCInfo(DialogsLog).noquote() << text;
         break;
     }
 }

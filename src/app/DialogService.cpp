@@ -1,5 +1,8 @@
 #include "app/DialogService.h"
 
+#include "platform/CoreLog.h"
+
+#include <algorithm>
 #include <mutex>
 
 namespace
@@ -7,12 +10,23 @@ namespace
 
 constexpr std::size_t MaxLogged = 256;
 
+// A request on the screen, or on its way there.
+struct OpenRequest {
+    DialogRequest Request;
+    bool Withdrawn = false;
+    std::vector<std::function<void()>> Closers; // the presenter's, run on withdrawal
+};
+
 struct ServiceState {
     std::mutex Lock;
     DialogService::Presenter Show;
     std::deque<DialogAnswer> Queued;
     std::vector<DialogRequest> Asked;
+    std::vector<DialogRequest> Withdrawn;
+    std::vector<OpenRequest> Open;
+    std::uint64_t LastSerial = 0;
     bool Unattended = false;
+    bool Ending = false;
 };
 
 ServiceState &State()
@@ -24,6 +38,75 @@ ServiceState &State()
 std::string ChosenPath(const DialogAnswer &answer)
 {
     return answer.Result == Answer::Ok ? answer.Path : std::string();
+}
+
+// Only the latest requests are kept: the logs serve tests, not the running program.
+void Keep(std::vector<DialogRequest> &log, const DialogRequest &request)
+{
+    if (log.size() >= MaxLogged)
+        log.erase(log.begin());
+    log.push_back(request);
+}
+
+std::string Utf8(std::u16string_view text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] < 0xE000)
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+// What a request would have said, for the log.
+std::string Said(const DialogRequest &request)
+{
+    std::string line = "not shown, the program is ending: ";
+    if (!request.Title.empty())
+        line += Utf8(request.Title) + ": ";
+    line += Utf8(request.Text);
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    return line;
+}
+
+// Marks the open requests that `which` picks as withdrawn and hands back their closers.
+template <class Which>
+std::vector<std::function<void()>> WithdrawOpen(ServiceState &state, Which which)
+{
+    std::vector<std::function<void()>> closers;
+    for (OpenRequest &open : state.Open) {
+        if (open.Withdrawn || !which(open.Request))
+            continue;
+        open.Withdrawn = true;
+        Keep(state.Withdrawn, open.Request);
+        for (auto &close : open.Closers)
+            closers.push_back(std::move(close));
+        open.Closers.clear();
+    }
+    return closers;
+}
+
+void RunAll(const std::vector<std::function<void()>> &closers)
+{
+    for (const auto &close : closers)
+        close();
 }
 
 } // namespace
@@ -54,24 +137,40 @@ DialogAnswer DialogService::DefaultAnswer(const DialogRequest &request)
 
 DialogAnswer DialogService::Ask(const DialogRequest &request)
 {
+    ServiceState &state = State();
     Presenter show;
+    DialogRequest asked = request;
     {
-        ServiceState &state = State();
         std::lock_guard guard(state.Lock);
-        // Only the latest requests are kept: the log serves tests, not the running program.
-        if (state.Asked.size() >= MaxLogged)
-            state.Asked.erase(state.Asked.begin());
-        state.Asked.push_back(request);
-        if (!state.Queued.empty()) {
-            DialogAnswer answer = state.Queued.front();
-            state.Queued.pop_front();
-            return answer;
+        Keep(state.Asked, request);
+        if (!state.Ending) {
+            if (!state.Queued.empty()) {
+                DialogAnswer answer = state.Queued.front();
+                state.Queued.pop_front();
+                return answer;
+            }
+            if (state.Unattended || !state.Show)
+                return DefaultAnswer(request);
+            show = state.Show;
+            asked.Serial = ++state.LastSerial;
+            state.Open.push_back({asked, false, {}});
         }
-        if (state.Unattended || !state.Show)
-            return DefaultAnswer(request);
-        show = state.Show;
     }
-    return show(request);
+    if (!show) { // the program is ending
+        CoreLog::Report(LogArea::Dialogs, Said(request));
+        return DefaultAnswer(request);
+    }
+    DialogAnswer answer = show(asked);
+    std::lock_guard guard(state.Lock);
+    const auto open = std::find_if(state.Open.begin(), state.Open.end(), [&](const OpenRequest &o) {
+        return o.Request.Serial == asked.Serial;
+    });
+    if (open != state.Open.end()) {
+        if (open->Withdrawn)
+            answer = DefaultAnswer(request);
+        state.Open.erase(open);
+    }
+    return answer;
 }
 
 Answer DialogService::Question(std::u16string_view title, std::u16string_view question)
@@ -162,6 +261,57 @@ DialogService::Presenter DialogService::Installed()
     return State().Show;
 }
 
+void DialogService::Withdraw(std::string_view topic)
+{
+    std::vector<std::function<void()>> closers;
+    {
+        std::lock_guard guard(State().Lock);
+        closers = WithdrawOpen(State(), [&](const DialogRequest &request) {
+            return !topic.empty() && request.Topic == topic;
+        });
+    }
+    RunAll(closers);
+}
+
+void DialogService::WhenWithdrawn(std::uint64_t serial, std::function<void()> close)
+{
+    {
+        std::lock_guard guard(State().Lock);
+        for (OpenRequest &open : State().Open) {
+            if (open.Request.Serial != serial)
+                continue;
+            if (!open.Withdrawn) {
+                open.Closers.push_back(std::move(close));
+                return;
+            }
+            break;
+        }
+        const auto &open = State().Open;
+        if (std::none_of(open.begin(), open.end(),
+                         [&](const OpenRequest &o) { return o.Request.Serial == serial; }))
+            return; // answered already
+    }
+    close();
+}
+
+void DialogService::SetEnding(bool ending)
+{
+    std::vector<std::function<void()>> closers;
+    {
+        std::lock_guard guard(State().Lock);
+        State().Ending = ending;
+        if (ending)
+            closers = WithdrawOpen(State(), [](const DialogRequest &) { return true; });
+    }
+    RunAll(closers);
+}
+
+bool DialogService::Ending()
+{
+    std::lock_guard guard(State().Lock);
+    return State().Ending;
+}
+
 void DialogService::PreAnswer(Answer result, std::string path)
 {
     std::lock_guard guard(State().Lock);
@@ -192,9 +342,17 @@ std::vector<DialogRequest> DialogService::Log()
     return State().Asked;
 }
 
+std::vector<DialogRequest> DialogService::WithdrawnLog()
+{
+    std::lock_guard guard(State().Lock);
+    return State().Withdrawn;
+}
+
 void DialogService::Reset()
 {
     std::lock_guard guard(State().Lock);
     State().Queued.clear();
     State().Asked.clear();
+    State().Withdrawn.clear();
+    State().Ending = false;
 }

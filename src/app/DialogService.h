@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <string>
@@ -11,6 +12,11 @@
 // service. The user interface installs the presenter that shows the real windows;
 // tests queue answers instead, so that no test ever waits on a window. Callable from
 // any thread (the presenter brings the window to the user-interface thread).
+//
+// A request that is no longer wanted can be withdrawn while it is open: its window
+// closes and its caller gets the default answer, as if nothing could be shown. While
+// the program ends, nothing more is shown at all: what would have been said goes to
+// the log.
 
 enum class DialogKind {
     Question, // the question dialog: Yes, No, or Closed (close box, Escape)
@@ -57,6 +63,10 @@ struct DialogRequest {
     // DayRange: the days offered, ISO dates ("2026-05-31").
     std::string FirstDay;
     std::string LastDay;
+    // What the request is about, for Withdraw; empty when it cannot be withdrawn by name.
+    std::string Topic;
+    // Names the open request (set by Ask): presenters use it with WhenWithdrawn.
+    std::uint64_t Serial = 0;
 };
 
 struct DialogAnswer {
@@ -102,6 +112,19 @@ public:
     // The installed presenter; empty when none.
     static Presenter Installed();
 
+    // Withdraws the open requests about `topic`: their windows close and their callers
+    // get DefaultAnswer (a question counts as closed, that is as no). Any thread.
+    static void Withdraw(std::string_view topic);
+    // For presenters: `close` runs once, on the withdrawing thread, when the open
+    // request `serial` is withdrawn (at once when it already was; never when it has been
+    // answered).
+    static void WhenWithdrawn(std::uint64_t serial, std::function<void()> close);
+    // The program is ending (set when the main window closes): from now on requests show
+    // nothing and get DefaultAnswer, their text goes to the log, and the requests open
+    // now are withdrawn. False again for a new main window.
+    static void SetEnding(bool ending);
+    static bool Ending();
+
     // Test hooks. A queued answer is taken by the next request, which then shows
     // nothing. Unattended: requests without a queued answer show nothing either and get
     // DefaultAnswer. The latest 256 requests are logged.
@@ -110,7 +133,9 @@ public:
     static void SetUnattended(bool unattended);
     static bool Unattended();
     static std::vector<DialogRequest> Log();
-    static void Reset(); // clears queue and log
+    // The requests withdrawn while they were open, the latest 256, oldest first.
+    static std::vector<DialogRequest> WithdrawnLog();
+    static void Reset(); // clears queue and logs, and ends the ending
 
     // The answer when nothing can be shown: closed, cancelled, or No for yes/no boxes.
     static DialogAnswer DefaultAnswer(const DialogRequest &request);

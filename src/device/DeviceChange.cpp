@@ -1,10 +1,12 @@
 #include "device/DeviceChange.h"
 
+#include "app/DialogService.h"
 #include "app/MessageCatalogue.h"
 #include "app/Msg.h"
 #include "app/ShellHooks.h"
 #include "device/CollectedDevices.h"
 #include "device/ForgetDevice.h"
+#include "device/RunCollection.h"
 #include "device/ScanForDevice.h"
 #include "device/TestDrive.h"
 #include "platform/DiskInterfaces.h"
@@ -37,6 +39,18 @@ bool DiskPluggedIn(const DeviceLink &link, const std::string &diskPath)
 {
     const std::vector<std::string> disks = DisksPluggedIn(link);
     return std::find(disks.begin(), disks.end(), diskPath) != disks.end();
+}
+
+bool CollectingDevicePresent(const DeviceLink &link)
+{
+    const DeviceState &state = *link.State;
+    if (!state.CollectionActive)
+        return false;
+    // A dropped file device's letter may soon name another disk: the run's drive is
+    // cleared when it is dropped.
+    if (!state.CollectingVendor)
+        return state.CollectingDrive != 0;
+    return state.CollectingDisk.empty() || DiskPluggedIn(link, state.CollectingDisk);
 }
 
 void HandleDeviceArrivalRemoval(DeviceLink &link, const HotplugEvent &change)
@@ -139,6 +153,9 @@ void OnDeviceChange(DeviceLink &link, const HotplugEvent &change)
     HandleDeviceArrivalRemoval(link, change);
     HandleDeviceChange(link);
     --state.DeviceChangeDepth;
+    // The question about a device that went closes by itself, as a no.
+    if (state.CollectionActive && !CollectingDevicePresent(link))
+        DialogService::Withdraw(CollectQuestionTopic);
     if (state.DeviceChangeDepth == 0)
         RunPendingDeviceWork(link);
 }

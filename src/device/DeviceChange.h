@@ -25,3 +25,8 @@ void OnDeviceChange(DeviceLink &link, const HotplugEvent &change);
 
 // True when the disk at diskPath is still plugged in, bare or below a drive letter.
 bool DiskPluggedIn(const DeviceLink &link, const std::string &diskPath);
+
+// True while the device of the collection run in progress is still there: a file device
+// until it is dropped, a Q7 driven by its own commands while its disk is plugged in,
+// also when it was mounted or unmounted meanwhile.
+bool CollectingDevicePresent(const DeviceLink &link);

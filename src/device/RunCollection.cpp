@@ -68,10 +68,12 @@ std::u16string ArchiveNotWrittenText(int language, const std::string &reason)
 
 bool AskToCollect(char drive, int language)
 {
-    const Answer answer = DialogService::Question(
-        GetMessageText(language, Msg::DataCollection),
-        WithDriveLetter(GetMessageText(language, Msg::CollectQuestion), drive));
-    return answer == Answer::Yes;
+    DialogRequest request;
+    request.Kind = DialogKind::Question;
+    request.Title = GetMessageText(language, Msg::DataCollection);
+    request.Text = WithDriveLetter(GetMessageText(language, Msg::CollectQuestion), drive);
+    request.Topic = CollectQuestionTopic;
+    return DialogService::Ask(request).Result == Answer::Yes;
 }
 
 } // namespace
@@ -115,6 +117,8 @@ void RunCollection(DeviceLink &link)
     state.CollectingDrive = drive;
     state.CollectionActive = true;
     state.CollectingHandle = handle;
+    state.CollectingVendor = vendor;
+    state.CollectingDisk = diskPath;
     // Marked now, so that unplugging it while this run waits is noticed.
     MarkCollected(state, drive, diskPath);
 
@@ -123,11 +127,7 @@ void RunCollection(DeviceLink &link)
     // and all that follows, were for the disk that went. A vendor device's run keeps its
     // own handle, which no letter names: it goes on while the disk is plugged in, also
     // when it was mounted or unmounted meanwhile.
-    const auto ourDisk = [&] {
-        if (!vendor)
-            return state.CollectingDrive == drive;
-        return diskPath.empty() || DiskPluggedIn(link, diskPath);
-    };
+    const auto ourDisk = [&] { return CollectingDevicePresent(link); };
     const bool collect =
         (!vendor || holdsData) && (link.Settings->AutoConfirm || AskToCollect(drive, language));
     if (collect && ourDisk()) {
@@ -194,6 +194,8 @@ void RunCollection(DeviceLink &link)
         state.CollectingHandle != state.DeviceHandle)
         link.Transport->CloseHandle(state.CollectingHandle);
     state.CollectingHandle = InvalidDeviceHandle;
+    state.CollectingVendor = false;
+    state.CollectingDisk.clear();
     NotifyDataChanged();
     NotifyCollectionEnded();
 

@@ -14,5 +14,9 @@
 // its handle until it ends, and a device found meanwhile is collected after it.
 void RunCollection(DeviceLink &link);
 
+// The topic of the run's question (DialogService::Withdraw): it closes, as a no, when the
+// device asked about goes.
+inline constexpr char CollectQuestionTopic[] = "collection";
+
 // The device label for a drive: "Q7 <text 0> (E:)", or without the letter for '*'.
 std::u16string DeviceLabelText(char drive, int language);

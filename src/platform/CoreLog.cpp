@@ -22,6 +22,8 @@ const char *LogCategoryName(LogArea area)
         return "stridon.device";
     case LogArea::Update:
         return "stridon.update";
+    case LogArea::Dialogs:
+        return "stridon.dialogs";
     }
     return "stridon";
 }

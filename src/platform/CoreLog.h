@@ -4,8 +4,9 @@
 #include <string>
 
 // Where a report of the core comes from; the program shows each area under a logging
-// category of its own (stridon.settings, stridon.archive, stridon.device, stridon.update).
-enum class LogArea { Settings, Archive, Device, Update };
+// category of its own (stridon.settings, stridon.archive, stridon.device, stridon.update,
+// stridon.dialogs).
+enum class LogArea { Settings, Archive, Device, Update, Dialogs };
 
 // The core's reports of what went wrong and why, one line each. The core stays free of
 // Qt: the program installs a sink that hands the lines to its logging; without one they

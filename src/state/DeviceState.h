@@ -21,6 +21,8 @@ struct DeviceState {
     // under the other.
     bool CollectionActive = false; // a collection run is in progress
     int CollectingHandle = -1;     // the handle that run uses; it closes it at its end
+    bool CollectingVendor = false; // that run's device is driven by its own commands
+    std::string CollectingDisk;    // the disk below that run's device; empty when unknown
     bool RescanPending = false;    // a search was asked for during the run
     uint32_t PendingArrivals = 0;  // drive letters that arrived during the run
     int DeviceChangeDepth = 0;     // device-change handlers now running

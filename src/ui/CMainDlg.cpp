@@ -1,5 +1,6 @@
 #include "ui/CMainDlg.h"
 
+#include "app/DialogService.h"
 #include "app/LanguageFromLocaleName.h"
 #include "app/Msg.h"
 #include "app/ProfileFile.h"
@@ -62,6 +63,7 @@ CMainDlg::CMainDlg(QWidget *parent, CPageTabCtrl::PageFactory pages)
     s_open = this;
 
     CDialogPresenter::Install();
+    DialogService::SetEnding(false);
     ShellHooks hooks = ShellHooks::Current();
     hooks.StatusLine = [this](const StatusText &text) {
         // UTF-16 both: the names keep their places in the text.
@@ -331,6 +333,15 @@ void CMainDlg::SettingsChanged()
     RenewTitle();
     SetStatusBarCatalogueText(m_statusBarTextIndex, m_statusBarTextMark);
     emit LanguageChosen(Settings.Language);
+}
+
+void CMainDlg::done(int result)
+{
+    // The user asked to end: what still runs (the rest of a collection, the update
+    // thread) finishes its work but shows nothing more. A question still open, here or
+    // waiting for this thread, counts as not answered yes.
+    DialogService::SetEnding(true);
+    CBitmapPage::done(result);
 }
 
 void CMainDlg::OnDateSelected(bool notify)

@@ -54,6 +54,9 @@ public:
     // and the calendar's language.
     void SettingsChanged() override;
 
+    // Ends the window, and with it the program: from here on nothing more is shown.
+    void done(int result) override;
+
     bool FirstSearchPending() const;
 
     // The status bar of the main window while one is open, else nullptr: the online

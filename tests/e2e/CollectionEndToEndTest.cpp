@@ -26,22 +26,30 @@
 #include "support/Controls.h"
 #include "support/ProgramStateGuard.h"
 #include "support/RecordingDesktop.h"
+#include "support/RecordingLog.h"
 #include "support/TempDir.h"
 #include "ui/CMainDlg.h"
 #include "ui/CPageTabCtrl.h"
 #include "ui/MainWindowControls.h"
+#include "ui/WhenShown.h"
 #include "ui/controls/CColorLabel.h"
 #include "ui/controls/CMonthCalendar.h"
+#include "ui/dialogs/CNoticeDlg.h"
+#include "ui/dialogs/CQuestionDlg.h"
 #include "ui/report/CReportList.h"
 #include "ui/report/CReportPage.h"
 #include "ui/report/ReportPageControls.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -208,6 +216,56 @@ protected:
     }
 
     DeviceSimulator &Firmware() { return static_cast<DeviceSimulator &>(layer->Commands()); }
+
+    // Runs the window modally, plugs `device` in, and presses Escape once while its
+    // collection runs (the run lets the window's events through). True when the key came
+    // during the run; `result` is what the window's modal loop gave.
+    bool EscapeDuringTheCollection(const SimulatedDevice &device, std::span<const HourSteps> hours,
+                                   int &result)
+    {
+        layer = PlatformLayer::Simulator(sim.Path());
+        desktop = std::make_unique<RecordingDesktop>();
+        window = std::make_unique<CMainDlg>();
+        window->WatchDevices(layer->Changes());
+        if (beforeRun)
+            beforeRun();
+        QTimer::singleShot(0, window.get(), [&] { EXPECT_TRUE(PlugIn(device, hours)); });
+        bool pressedWhileCollecting = false;
+        QTimer stray;
+        QObject::connect(&stray, &QTimer::timeout, [&] {
+            if (Device.CollectionActive && !pressedWhileCollecting) {
+                pressedWhileCollecting = true;
+                QTest::keyClick(window.get(), Qt::Key_Escape);
+            }
+        });
+        stray.start(0);
+        result = window->exec();
+        return pressedWhileCollecting;
+    }
+
+    // Every visible question or notice window.
+    static std::vector<QDialog *> OpenMessageWindows()
+    {
+        std::vector<QDialog *> open;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *dialog = qobject_cast<CPictureMessageDlg *>(widget);
+                dialog && dialog->isVisible())
+                open.push_back(dialog);
+        }
+        return open;
+    }
+
+    // Lets the events run until `done`; false when that took more than a minute.
+    static bool RunUntil(const std::function<bool()> &done)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return done();
+    }
+
+    std::function<void()> beforeRun; // what a test does once the window is made
 
     ProgramStateGuard guard;
     TempDir work;
@@ -815,6 +873,118 @@ TEST_F(CollectionRoad, YesForAQ7PulledDuringItsQuestionTakesNothing)
     }
 }
 
+// The question about a device pulled while it is open closes by itself, as a no: nothing
+// stays on the screen waiting for an answer that could take nothing. A Q7 merely
+// unmounted meanwhile is still there, and its question stays until it is answered.
+TEST_F(CollectionRoad, TheQuestionAboutADevicePulledWhileItIsOpenClosesByItself)
+{
+    const struct {
+        const char *name;
+        bool vendor, pulled;
+    } cases[] = {{"file device pulled", false, true},
+                 {"Q7 pulled", true, true},
+                 {"Q7 unmounted", true, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogService::Reset();
+        OpenAfresh("AutoConfirm=0\n");
+        DialogService::SetUnattended(false); // the window's own dialogs
+        SimulatedDevice watch = VendorDevice("watch", 'E', 'A');
+        bool closedByItself = false, answered = false;
+        WhenShown([&](QDialog *dialog) {
+            ASSERT_NE(qobject_cast<CQuestionDlg *>(dialog), nullptr);
+            fs::remove_all(sim / "drives/E");
+            if (!c.pulled) {
+                watch.Drive = 0;
+                WriteSimulatedDevice(sim.Path(), watch);
+            }
+            Notice();
+            closedByItself = !dialog->isVisible();
+            if (dialog->isVisible()) {
+                answered = true;
+                WhenShown([](QDialog *clockMessage) { clockMessage->accept(); });
+                QTest::mouseClick(&FindControl<QPushButton>(*dialog, CQuestionDlg::YesId),
+                                  Qt::LeftButton);
+            }
+        });
+        const HourSteps hours[] = {Hour(2015, 5, 27, 9, {{0, 40}})};
+        if (c.vendor) {
+            ASSERT_TRUE(PlugIn(watch, hours));
+        } else {
+            sim.Write("drives/E/20150527.txt", TextDay);
+            Notice();
+        }
+        EXPECT_FALSE(Device.CollectionActive);
+        const auto withdrawn = DialogService::WithdrawnLog();
+        if (!c.pulled) {
+            EXPECT_FALSE(closedByItself);
+            EXPECT_TRUE(answered);
+            EXPECT_TRUE(withdrawn.empty());
+            EXPECT_EQ(Summary.TotalSteps, 40);
+            continue;
+        }
+        EXPECT_TRUE(closedByItself);
+        EXPECT_FALSE(answered);
+        ASSERT_EQ(withdrawn.size(), 1u);
+        EXPECT_EQ(withdrawn[0].Kind, DialogKind::Question);
+        EXPECT_NE(withdrawn[0].Text.find(u"Disk-E"), std::u16string::npos);
+        EXPECT_EQ(Summary.TotalSteps, 0);
+        EXPECT_TRUE(Requests(DialogKind::Message).empty()) << "an error or clock message";
+    }
+}
+
+// A finished mission congratulates the user at start. A device found meanwhile is asked
+// about once that notice is closed, not on top of it: one window at a time, each shown
+// once, the one that came first first.
+TEST_F(CollectionRoad, TheQuestionWaitsUntilTheOpeningCongratulationIsClosed)
+{
+    Options("AutoConfirm=0\n");
+    work.Write("Stridon2.INI", TempDir::Read(work / "Stridon2.INI") +
+                                   "[Mission]\nA_Mode=0\nA_Status=1\nA_Goes=100.000000\n"
+                                   "A_CurSteps=150\n");
+    sim.Write("drives/E/20150527.txt", TextDay); // plugged in before the start
+    bool ended = false;
+    ShellHooks::Install(&ShellHooks::CollectionEnded, [&] { ended = true; });
+    DialogService::SetUnattended(false);
+
+    std::vector<std::string> shown; // what came on the screen, in order
+    std::vector<QPointer<QDialog>> seen;
+    std::size_t mostAtOnce = 0;
+    // The user reads the congratulation until the device has been found, closes it, and
+    // says yes to the question.
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        const std::vector<QDialog *> open = OpenMessageWindows();
+        mostAtOnce = std::max(mostAtOnce, open.size());
+        for (QDialog *dialog : open) {
+            if (std::find(seen.begin(), seen.end(), dialog) == seen.end()) {
+                seen.emplace_back(dialog);
+                shown.push_back(qobject_cast<CQuestionDlg *>(dialog) ? "question" : "notice");
+            }
+        }
+        for (QDialog *dialog : open) {
+            if (qobject_cast<CQuestionDlg *>(dialog))
+                QTest::mouseClick(&FindControl<QPushButton>(*dialog, CQuestionDlg::YesId),
+                                  Qt::LeftButton);
+            else if (!Requests(DialogKind::Question).empty())
+                QTest::mouseClick(&FindControl<QPushButton>(*dialog, CNoticeDlg::OkId),
+                                  Qt::LeftButton);
+        }
+    });
+    user.start(5);
+    layer = PlatformLayer::Simulator(sim.Path());
+    desktop = std::make_unique<RecordingDesktop>();
+    window = std::make_unique<CMainDlg>();
+    window->WatchDevices(layer->Changes());
+    window->show();
+    ASSERT_TRUE(RunUntil([&] { return ended && OpenMessageWindows().empty(); }));
+
+    EXPECT_EQ(shown, (std::vector<std::string>{"notice", "question"}));
+    EXPECT_EQ(mostAtOnce, 1u);
+    EXPECT_EQ(Requests(DialogKind::Question).size(), 1u);
+    EXPECT_EQ(Month(2015, 5).Cell(27, 8 * 60), 10);
+}
+
 TEST(RunExternalTool, StartsAtMostOnceIn1500Ms)
 {
     const struct {
@@ -848,25 +1018,10 @@ TEST(RunExternalTool, StartsAtMostOnceIn1500Ms)
 TEST_F(CollectionRoad, EscapeDuringACollectionEndsTheProgramOnlyAfterTheRun)
 {
     Options("AutoConfirm=1\n");
-    layer = PlatformLayer::Simulator(sim.Path());
-    desktop = std::make_unique<RecordingDesktop>();
-    window = std::make_unique<CMainDlg>();
-    window->WatchDevices(layer->Changes());
-    const SimulatedDevice device = VendorDevice("watch", 'G', 'A');
     const std::vector<HourSteps> hours = Hours2026();
-    QTimer::singleShot(0, window.get(), [&] { EXPECT_TRUE(PlugIn(device, hours)); });
-    // The stray key, pressed while the run lets the window's events through.
-    bool pressedWhileCollecting = false;
-    QTimer stray;
-    QObject::connect(&stray, &QTimer::timeout, [&] {
-        if (Device.CollectionActive && !pressedWhileCollecting) {
-            pressedWhileCollecting = true;
-            QTest::keyClick(window.get(), Qt::Key_Escape);
-        }
-    });
-    stray.start(0);
-    EXPECT_EQ(window->exec(), QDialog::Rejected);
-    ASSERT_TRUE(pressedWhileCollecting);
+    int result = -1;
+    ASSERT_TRUE(EscapeDuringTheCollection(VendorDevice("watch", 'G', 'A'), hours, result));
+    EXPECT_EQ(result, QDialog::Rejected);
     EXPECT_FALSE(Device.CollectionActive);
     EXPECT_EQ(Summary.TotalSteps, StepsOf(hours));
     int archived = 0;
@@ -875,4 +1030,31 @@ TEST_F(CollectionRoad, EscapeDuringACollectionEndsTheProgramOnlyAfterTheRun)
             archived += steps;
     }
     EXPECT_EQ(archived, StepsOf(hours));
+}
+
+// Once the user asked to end, the rest of the run tells nothing more: the clock message
+// it would have shown, alone on the screen with the window gone, goes to the log.
+TEST_F(CollectionRoad, AfterEscapeTheRunShowsNothingMoreAndLogsWhatItWouldHaveSaid)
+{
+    Options("AutoConfirm=1\n");
+    RecordingLog log;
+    std::vector<DialogRequest> shown;
+    beforeRun = [&] {
+        DialogService::SetUnattended(false);
+        DialogService::Install([&](const DialogRequest &request) {
+            shown.push_back(request);
+            return DialogService::DefaultAnswer(request);
+        });
+    };
+    const std::vector<HourSteps> hours = Hours2026();
+    int result = -1;
+    ASSERT_TRUE(EscapeDuringTheCollection(VendorDevice("watch", 'G', 'A'), hours, result));
+    EXPECT_EQ(Summary.TotalSteps, StepsOf(hours));
+    EXPECT_TRUE(shown.empty()) << "shown after Escape: "
+                               << QString::fromStdU16String(shown.front().Text).toStdString();
+    const auto told = Requests(DialogKind::Message);
+    ASSERT_EQ(told.size(), 1u) << "the clock message";
+    const std::string firstLine =
+        QString::fromStdU16String(told[0].Text).section(QLatin1Char('\n'), 0, 0).toStdString();
+    EXPECT_TRUE(log.Has(LogArea::Dialogs, {"not shown", firstLine})) << firstLine;
 }

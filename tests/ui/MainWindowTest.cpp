@@ -27,6 +27,7 @@
 #include "ui/controls/CHoverButton2.h"
 #include "ui/controls/CMonthCalendar.h"
 #include "ui/controls/CPercentBar.h"
+#include "ui/dialogs/CDialogPresenter.h"
 #include "ui/report/CReportList.h"
 #include "ui/report/CReportPage.h"
 #include "ui/report/ReportPageControls.h"
@@ -36,8 +37,12 @@
 #include <QLocale>
 #include <QTabBar>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace
 {
@@ -385,3 +390,46 @@ TEST_F(MainDlg, DeviceCodeReachesTheWindowThroughTheShellHooks)
 }
 
 } // namespace
+
+// The window closes just as another thread (the online update) hands its question over
+// to this one. The question is not shown any more, and the thread gets its answer, not
+// yes, at once: the exit, which waits for that thread without running this one's events,
+// does not wait on it.
+TEST_F(MainDlg, ClosingAnswersAQuestionHandedOverByAnotherThread)
+{
+    CompleteProfile();
+    DialogService::SetUnattended(false);
+    CMainDlg window;
+    window.show();
+    Answer answer = Answer::Yes;
+    const std::unique_ptr<QThread> asker(QThread::create([&answer] {
+        answer = DialogService::Question(u"Upgrade ...",
+                                         u"Find a NEW version, start upgrade (Yes/No) ?");
+    }));
+    asker->start();
+    // Handed over; this thread has run no event since, so it is not on the screen yet.
+    while (CDialogPresenter::WaitingFromOtherThreads() == 0 && !asker->isFinished())
+        QThread::yieldCurrentThread();
+    ASSERT_EQ(CDialogPresenter::WaitingFromOtherThreads(), 1);
+
+    window.close();
+    EXPECT_EQ(CDialogPresenter::WaitingFromOtherThreads(), 0) << "the thread still waits";
+    // Had it still waited, the events would bring the question to the screen now.
+    int shown = 0;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&shown] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (dialog && dialog->isVisible()) {
+            ++shown;
+            dialog->reject();
+        }
+    });
+    user.start(5);
+    while (!asker->isFinished())
+        QCoreApplication::processEvents();
+    asker->wait();
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(answer, Answer::Closed);
+    ASSERT_EQ(DialogService::WithdrawnLog().size(), 1u);
+    EXPECT_EQ(DialogService::WithdrawnLog()[0].Kind, DialogKind::Question);
+}

@@ -7,12 +7,20 @@
 #include "ui/dialogs/TabbedTextAsColumns.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSortFilterProxyModel>
 #include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 
 namespace
 {
@@ -21,6 +29,118 @@ QWidget *DialogParent()
 {
     return QApplication::activeWindow();
 }
+
+bool OnUiThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+// Runs `work` on the user-interface thread: at once when called there, else queued.
+void RunOnUiThread(std::function<void()> work)
+{
+    if (OnUiThread())
+        work();
+    else if (QCoreApplication *app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, std::move(work), Qt::QueuedConnection);
+}
+
+// One dialog on the screen at a time: a request that comes while another is open (its
+// events run while it waits for the user) waits until that one has closed. Only the
+// user-interface thread touches these.
+int OpenDialogs = 0;
+std::vector<QEventLoop *> WaitingTurns;
+
+void WakeWaitingTurns()
+{
+    for (QEventLoop *waiting : WaitingTurns)
+        waiting->quit();
+}
+
+// Runs `dialog` modally once its turn has come. A request withdrawn before or while it
+// is shown closes it (the caller then gets the default answer from the service).
+int RunInTurn(QDialog &dialog, std::uint64_t serial)
+{
+    const auto withdrawn = std::make_shared<bool>(false);
+    const QPointer<QDialog> shown(&dialog);
+    DialogService::WhenWithdrawn(serial, [withdrawn, shown] {
+        RunOnUiThread([withdrawn, shown] {
+            *withdrawn = true;
+            if (shown && shown->isVisible())
+                shown->done(QDialog::Rejected);
+            WakeWaitingTurns();
+        });
+    });
+    bool waited = false;
+    while (OpenDialogs > 0 && !*withdrawn) {
+        QEventLoop waiting;
+        WaitingTurns.push_back(&waiting);
+        waiting.exec();
+        WaitingTurns.erase(std::find(WaitingTurns.begin(), WaitingTurns.end(), &waiting));
+        waited = true;
+    }
+    if (*withdrawn)
+        return QDialog::Rejected;
+    // It was made over the dialog it waited for, which has gone from the screen since.
+    if (QWidget *over = dialog.parentWidget(); waited && over && !over->isVisible())
+        dialog.setParent(DialogParent(), dialog.windowFlags());
+
+    // The turn passes on as soon as the dialog closes: its modal loop may only return
+    // once the dialogs that waited for it, running inside that loop, are done.
+    ++OpenDialogs;
+    bool open = true;
+    const auto close = [&open] {
+        if (!open)
+            return;
+        open = false;
+        --OpenDialogs;
+        WakeWaitingTurns();
+    };
+    const QMetaObject::Connection closed = QObject::connect(&dialog, &QDialog::finished, close);
+    const int result = dialog.exec();
+    QObject::disconnect(closed);
+    close();
+    return result;
+}
+
+// A request from another thread: shown on the user-interface thread while the asking
+// thread waits. Its answer can also come from a withdrawal, so that a user-interface
+// thread that no longer runs its events (the program ending) does not keep it waiting.
+class HandOff
+{
+public:
+    void Give(const DialogAnswer &answer)
+    {
+        {
+            std::lock_guard guard(m_lock);
+            if (m_given)
+                return;
+            m_given = true;
+            m_answer = answer;
+            --Waiting;
+        }
+        m_changed.notify_all();
+    }
+    bool Given()
+    {
+        std::lock_guard guard(m_lock);
+        return m_given;
+    }
+    DialogAnswer Take()
+    {
+        std::unique_lock guard(m_lock);
+        m_changed.wait(guard, [this] { return m_given; });
+        return m_answer;
+    }
+
+    static inline std::atomic<int> Waiting = 0;
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    bool m_given = false;
+    DialogAnswer m_answer;
+};
 
 QString Text(const std::u16string &text)
 {
@@ -71,7 +191,7 @@ DialogAnswer ShowMessage(const DialogRequest &request)
     }
     if (request.Style & MessageTopMost)
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    box.exec();
+    RunInTurn(box, request.Serial);
     switch (box.standardButton(box.clickedButton())) {
     case QMessageBox::Yes:
         return {Answer::Yes, {}};
@@ -138,7 +258,8 @@ DialogAnswer ShowOpenFile(const DialogRequest &request)
 {
     FileChooser chooser(request);
     FitFileChooser(chooser);
-    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
+    if (RunInTurn(chooser, request.Serial) != QDialog::Accepted ||
+        chooser.selectedFiles().isEmpty())
         return {Answer::Cancel, {}};
     return {Answer::Ok, chooser.selectedFiles().first().toStdString()};
 }
@@ -151,7 +272,8 @@ DialogAnswer ShowSaveFile(const DialogRequest &request)
     chooser.setFileMode(QFileDialog::AnyFile);
     chooser.setDefaultSuffix(QStringLiteral("csv"));
     FitFileChooser(chooser);
-    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
+    if (RunInTurn(chooser, request.Serial) != QDialog::Accepted ||
+        chooser.selectedFiles().isEmpty())
         return {Answer::Cancel, {}};
     return {Answer::Ok, chooser.selectedFiles().first().toStdString()};
 }
@@ -165,7 +287,7 @@ DialogAnswer ShowDayRange(const DialogRequest &request)
     QDate first = QDate::fromString(QString::fromStdString(request.FirstDay), Qt::ISODate);
     QDate last = QDate::fromString(QString::fromStdString(request.LastDay), Qt::ISODate);
     dialog.SetDays(first.isValid() ? first : today, last.isValid() ? last : today);
-    if (dialog.exec() != QDialog::Accepted)
+    if (RunInTurn(dialog, request.Serial) != QDialog::Accepted)
         return {Answer::Cancel, {}};
     DialogAnswer answer{Answer::Ok, {}};
     answer.FirstDay = dialog.FirstDay().toString(Qt::ISODate).toStdString();
@@ -182,14 +304,14 @@ DialogAnswer CDialogPresenter::Present(const DialogRequest &request)
         CQuestionDlg dialog(DialogParent());
         dialog.SetTitle(Text(request.Title));
         dialog.SetQuestion(Text(request.Text));
-        dialog.exec();
+        RunInTurn(dialog, request.Serial);
         return {dialog.GivenAnswer(), {}};
     }
     case DialogKind::Notice: {
         CNoticeDlg dialog(DialogParent());
         dialog.SetNotice(Text(request.Text));
         dialog.SetPictureKind(request.PictureKind);
-        dialog.exec();
+        RunInTurn(dialog, request.Serial);
         return {Answer::Ok, {}};
     }
     case DialogKind::OpenFile:
@@ -210,11 +332,25 @@ void CDialogPresenter::Install()
         QCoreApplication *app = QCoreApplication::instance();
         if (!app)
             return DialogService::DefaultAnswer(request);
-        if (QThread::currentThread() == app->thread())
+        if (OnUiThread())
             return Present(request);
-        DialogAnswer answer = DialogService::DefaultAnswer(request);
+        const auto handOff = std::make_shared<HandOff>();
+        ++HandOff::Waiting;
+        DialogService::WhenWithdrawn(request.Serial, [handOff, request] {
+            handOff->Give(DialogService::DefaultAnswer(request));
+        });
         QMetaObject::invokeMethod(
-            app, [&answer, &request] { answer = Present(request); }, Qt::BlockingQueuedConnection);
-        return answer;
+            app,
+            [handOff, request] {
+                if (!handOff->Given()) // withdrawn before it came to be shown
+                    handOff->Give(Present(request));
+            },
+            Qt::QueuedConnection);
+        return handOff->Take();
     });
+}
+
+int CDialogPresenter::WaitingFromOtherThreads()
+{
+    return HandOff::Waiting;
 }

@@ -2,6 +2,7 @@
 #include "app/DialogService.h"
 #include "support/Controls.h"
 #include "support/ProgramStateGuard.h"
+#include "support/RecordingLog.h"
 #include "support/TempDir.h"
 #include "ui/QtTranslations.h"
 #include "ui/WhenShown.h"
@@ -420,6 +421,60 @@ TEST(DialogService, UnattendedRequestsGetTheDefaultAnswerWithoutAWindow)
     DialogService::Notice(u"N", 2);
     EXPECT_EQ(DialogService::Log().size(), 6u);
     EXPECT_EQ(DialogService::Log()[5].PictureKind, 2);
+}
+
+// A request withdrawn while open gets the default answer, whatever its window would have
+// said; only the requests of the topic named are withdrawn, and the presenter hears of
+// it. Once the program ends, nothing is shown and what would have been said is logged.
+TEST(DialogService, WithdrawnAndEndingRequestsGetTheDefaultAnswer)
+{
+    const ProgramStateGuard guard;
+    DialogService::SetUnattended(false);
+    const struct {
+        const char *name;
+        std::string topic, withdrawn;
+        Answer expected;
+        int closed; // how often the presenter was told to close
+    } cases[] = {{"its topic", "collection", "collection", Answer::Closed, 1},
+                 {"another topic", "collection", "update", Answer::Yes, 0},
+                 {"no topic", "", "", Answer::Yes, 0}};
+    for (const auto &c : cases) {
+        DialogService::Reset();
+        int closed = 0;
+        DialogService::Install([&](const DialogRequest &request) {
+            DialogService::WhenWithdrawn(request.Serial, [&closed] { ++closed; });
+            DialogService::Withdraw(c.withdrawn);
+            return DialogAnswer{Answer::Yes, {}};
+        });
+        DialogRequest request;
+        request.Kind = DialogKind::Question;
+        request.Text = u"Q";
+        request.Topic = c.topic;
+        EXPECT_EQ(DialogService::Ask(request).Result, c.expected) << c.name;
+        EXPECT_EQ(closed, c.closed) << c.name;
+        EXPECT_EQ(DialogService::WithdrawnLog().size(), static_cast<std::size_t>(c.closed))
+            << c.name;
+        // Answered: a later withdrawal reaches nobody.
+        DialogService::Withdraw(c.withdrawn);
+        EXPECT_EQ(closed, c.closed) << c.name;
+    }
+
+    RecordingLog log;
+    int shown = 0;
+    DialogService::Install([&shown](const DialogRequest &) {
+        ++shown;
+        return DialogAnswer{Answer::Yes, {}};
+    });
+    DialogService::SetEnding(true);
+    EXPECT_EQ(DialogService::Message(u"Tool is updated,\nClose and ReStart it", u"Stridon 2",
+                                     MessageOkOnly),
+              Answer::Ok);
+    EXPECT_EQ(DialogService::Question(u"Upgrade ...", u"start?"), Answer::Closed);
+    EXPECT_EQ(shown, 0);
+    EXPECT_TRUE(log.Has(LogArea::Dialogs, {"Stridon 2: Tool is updated, Close and ReStart it"}));
+    EXPECT_TRUE(log.Has(LogArea::Dialogs, {"Upgrade ...: start?"}));
+    DialogService::SetEnding(false);
+    EXPECT_EQ(DialogService::Question(u"Upgrade ...", u"start?"), Answer::Yes);
 }
 
 // The pictures of the question and the notice only adorn their text: assistive
