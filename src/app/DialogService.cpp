@@ -1,5 +1,6 @@
 #include "app/DialogService.h"
 
+#include "app/Utf8Text.h"
 #include "platform/CoreLog.h"
 
 #include <algorithm>
@@ -48,40 +49,13 @@ void Keep(std::vector<DialogRequest> &log, const DialogRequest &request)
     log.push_back(request);
 }
 
-std::string Utf8(std::u16string_view text)
-{
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] < 0xE000)
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
 // What a request would have said, for the log.
 std::string Said(const DialogRequest &request)
 {
     std::string line = "not shown, the program is ending: ";
     if (!request.Title.empty())
-        line += Utf8(request.Title) + ": ";
-    line += Utf8(request.Text);
+        line += ToUtf8(request.Title) + ": ";
+    line += ToUtf8(request.Text);
     std::replace(line.begin(), line.end(), '\n', ' ');
     return line;
 }

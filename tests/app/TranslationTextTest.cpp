@@ -2,6 +2,7 @@
 // language and number, long before anyone sees a garbled dialog.
 #include "app/FindQuotedEntry.h"
 #include "app/MessageCatalogue.h"
+#include "app/Utf8Text.h"
 
 #include <gtest/gtest.h>
 
@@ -17,33 +18,6 @@ namespace
 
 constexpr std::size_t QuotesPerText = 2 * MessageCount;
 constexpr std::size_t MaxTranslatedUnits = 117;
-
-std::string Utf8(std::u16string_view text)
-{
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size()) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-        }
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
 
 std::u16string Decode(std::span<const unsigned char> bytes)
 {
@@ -81,7 +55,7 @@ std::string Join(const std::vector<std::u16string> &parts)
 {
     std::string out;
     for (const auto &part : parts)
-        out += Utf8(part) + " ";
+        out += ToUtf8(part) + " ";
     return out;
 }
 
@@ -174,7 +148,7 @@ std::vector<std::string> CheckTranslationText(std::span<const unsigned char> byt
         std::u16string entry;
         if (!ParseEntryLine(lines[static_cast<std::size_t>(i)], i, entry)) {
             problems.push_back(where + "not of the form _T(\"text\") // " + std::to_string(i) +
-                               ": " + Utf8(lines[static_cast<std::size_t>(i)]));
+                               ": " + ToUtf8(lines[static_cast<std::size_t>(i)]));
             continue;
         }
         if (entry.empty())
@@ -262,7 +236,7 @@ TEST_P(EmbeddedTranslation, KeepsOnlyInternationalWordsInEnglish)
         if (GetMessageText(language, i) == GetMessageText(0, i)) {
             EXPECT_TRUE(sameWord.at(language).count(i))
                 << "language " << language << ", entry " << i
-                << " is English: " << Utf8(GetMessageText(0, i));
+                << " is English: " << ToUtf8(GetMessageText(0, i));
         }
     }
 }
@@ -287,7 +261,7 @@ class TranslationSample : public testing::TestWithParam<Sample>
 TEST_P(TranslationSample, ComesBackAsGiven)
 {
     const Sample &s = GetParam();
-    EXPECT_EQ(Utf8(GetMessageText(s.language, s.index)), Utf8(s.text));
+    EXPECT_EQ(ToUtf8(GetMessageText(s.language, s.index)), ToUtf8(s.text));
 }
 
 INSTANTIATE_TEST_SUITE_P(
