@@ -34,6 +34,43 @@ bool IsHash(const std::string &text)
     return true;
 }
 
+constexpr char HexDigits[] = "0123456789abcdef";
+
+std::string Hex(std::string_view bytes)
+{
+    std::string text(bytes.size() * 2, '0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        text[2 * i] = HexDigits[byte >> 4];
+        text[2 * i + 1] = HexDigits[byte & 0x0F];
+    }
+    return text;
+}
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+std::optional<std::string> FromHex(std::string_view text)
+{
+    if (text.size() % 2 != 0)
+        return std::nullopt;
+    std::string bytes(text.size() / 2, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const int high = HexValue(text[2 * i]);
+        const int low = HexValue(text[2 * i + 1]);
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        bytes[i] = static_cast<char>(high << 4 | low);
+    }
+    return bytes;
+}
+
 } // namespace
 
 std::string ArchiveJournal::Serialize() const
@@ -58,11 +95,14 @@ std::string ArchiveJournal::Serialize() const
     }
     if (!TakenAfter.empty())
         text += "taken " + TakenAfter + "\n";
-    for (const TakenSource &source : Sources) {
+    for (std::size_t i = 0; i < Sources.size(); ++i) {
+        const TakenSource &source = Sources[i];
         if (source.Name.find('\n') != std::string::npos)
             continue;
         text += std::string("source ") + source.What + " " + std::to_string(source.Size) + " " +
                 source.Hash + " " + source.Name + "\n";
+        if (i < Held.size())
+            text += "held " + Hex(Held[i]) + "\n";
     }
     text += "end " + Sha256::Of(text) + "\n";
     return text;
@@ -135,6 +175,15 @@ std::optional<ArchiveJournal> ArchiveJournal::Parse(std::string_view text)
             source.What = kind[0];
             std::getline(in, source.Name);
             journal.Sources.push_back(source);
+        } else if (word == "held") {
+            // Belongs to the source line just before it.
+            const auto bytes = line.size() >= 5 && line[4] == ' '
+                                   ? FromHex(std::string_view(line).substr(5))
+                                   : std::nullopt;
+            if (journal.Sources.size() <= journal.Held.size() || !bytes)
+                return std::nullopt;
+            journal.Held.resize(journal.Sources.size() - 1);
+            journal.Held.push_back(*bytes);
         } else {
             return std::nullopt;
         }
