@@ -36,15 +36,15 @@ bool IsHash(const std::string &text)
 
 constexpr char HexDigits[] = "0123456789abcdef";
 
-std::string Hex(std::string_view bytes)
+void AppendHex(std::string &text, std::string_view bytes)
 {
-    std::string text(bytes.size() * 2, '0');
+    const std::size_t at = text.size();
+    text.resize(at + bytes.size() * 2);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const auto byte = static_cast<unsigned char>(bytes[i]);
-        text[2 * i] = HexDigits[byte >> 4];
-        text[2 * i + 1] = HexDigits[byte & 0x0F];
+        text[at + 2 * i] = HexDigits[byte >> 4];
+        text[at + 2 * i + 1] = HexDigits[byte & 0x0F];
     }
-    return text;
 }
 
 int HexValue(char c)
@@ -76,6 +76,11 @@ std::optional<std::string> FromHex(std::string_view text)
 std::string ArchiveJournal::Serialize() const
 {
     std::string text(Header);
+    // The held bytes make most of a collection's journal: grown once.
+    std::size_t held = 0;
+    for (const std::string &bytes : Held)
+        held += 6 + 2 * bytes.size();
+    text.reserve(1024 + 192 * (Months.size() + Sources.size()) + held);
     text += std::string("change ") + ChangeName(What) + "\n";
     for (const Month &month : Months) {
         char line[128];
@@ -101,8 +106,11 @@ std::string ArchiveJournal::Serialize() const
             continue;
         text += std::string("source ") + source.What + " " + std::to_string(source.Size) + " " +
                 source.Hash + " " + source.Name + "\n";
-        if (i < Held.size())
-            text += "held " + Hex(Held[i]) + "\n";
+        if (i < Held.size()) {
+            text += "held ";
+            AppendHex(text, Held[i]);
+            text += '\n';
+        }
     }
     text += "end " + Sha256::Of(text) + "\n";
     return text;

@@ -151,7 +151,7 @@ ArchiveTransaction::Outcome ArchiveTransaction::Commit(const ArchiveUpdate &upda
             return giveUp(std::move(done));
         journal.TakenAfter = Sha256::Of(text);
         journal.Sources = update.Taken;
-        journal.Held = update.Held;
+        journal.Held.assign(update.Held.begin(), update.Held.end());
     }
 
     // The commit: the journal becomes durable in one piece, after everything it names.
