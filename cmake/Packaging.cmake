@@ -9,6 +9,10 @@ set(STRIDON_HOME_PAGE https://stridon2.example.com/)
 set(packaging ${CMAKE_BINARY_DIR}/packaging)
 
 install(TARGETS stridon2 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The updater as a file of its own. Nothing runs this copy: at exit the program writes out
+# and starts the updater it carries inside itself, which is always the running build's
+# (this copy would stay the first build's once an update has replaced the program), and
+# a program the package manager installed hands nothing over at all.
 install(TARGETS stridon2-updater RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/stridon2)
 install(FILES ${CMAKE_SOURCE_DIR}/resources/${STRIDON_APP_ID}.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -18,8 +18,8 @@ int RunCommandLineExport(const ProgramOptions &options, std::FILE *errors)
     };
     if (options.ExportArguments.size() != 3)
         return fail("--export-csv needs FROM TO FILE");
-    const std::string fromText = options.ExportArguments[0].toStdString();
-    const std::string toText = options.ExportArguments[1].toStdString();
+    const std::string &fromText = options.ExportArguments[0];
+    const std::string &toText = options.ExportArguments[1];
     const auto from = ParseIsoDate(fromText);
     if (!from)
         return fail("FROM \"" + fromText + "\" is not a day written YYYY-MM-DD");
@@ -35,7 +35,7 @@ int RunCommandLineExport(const ProgramOptions &options, std::FILE *errors)
         return fail("the current folder cannot be found: " + ec.message());
     if (!std::filesystem::is_directory(folder, ec))
         return fail("the working folder " + folder.string() + " does not exist");
-    const std::string fileText = options.ExportArguments[2].toStdString();
+    const std::string &fileText = options.ExportArguments[2];
     const std::filesystem::path file = std::filesystem::absolute(fileText, ec);
     if (ec && !fileText.empty())
         return fail("the current folder cannot be found, so FILE \"" + fileText +

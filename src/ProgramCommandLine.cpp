@@ -1,8 +1,8 @@
 #include "ProgramCommandLine.h"
 
-#include "app/UserDataFolder.h"
+#include "ArgumentBytes.h"
 
-#include <QCoreApplication>
+#include "app/UserDataFolder.h"
 
 #include <string_view>
 #include <system_error>
@@ -52,9 +52,9 @@ ProgramCommandLine::ProgramCommandLine()
                                    QStringLiteral("[FROM TO FILE]"));
 }
 
-ProgramOptions ProgramCommandLine::Process(const QCoreApplication &app)
+ProgramOptions ProgramCommandLine::Process(const QStringList &arguments)
 {
-    m_parser.process(app);
+    m_parser.process(arguments);
     ProgramOptions options;
     if (m_parser.isSet(m_userData) && m_parser.isSet(m_workFolder)) {
         options.Error = "--user-data and --work-folder each name the working folder; give one";
@@ -65,16 +65,16 @@ ProgramOptions ProgramCommandLine::Process(const QCoreApplication &app)
         options.UserData = true;
     }
     if (m_parser.isSet(m_workFolder)) {
-        const QString folder = m_parser.value(m_workFolder);
-        if (folder.isEmpty()) {
+        const std::string folder = ArgumentBytes(m_parser.value(m_workFolder));
+        if (folder.empty()) {
             options.Error = "--work-folder needs a folder";
             return options;
         }
         std::error_code ec;
-        options.WorkFolder = std::filesystem::absolute(folder.toStdString(), ec);
+        options.WorkFolder = std::filesystem::absolute(folder, ec);
         if (ec) {
-            options.Error = "the current folder cannot be found, so --work-folder " +
-                            folder.toStdString() + " cannot be placed: " + ec.message();
+            options.Error = "the current folder cannot be found, so --work-folder " + folder +
+                            " cannot be placed: " + ec.message();
             return options;
         }
     }
@@ -84,11 +84,12 @@ ProgramOptions ProgramCommandLine::Process(const QCoreApplication &app)
     if (options.ExportCsv) {
         if (positional.size() != 3)
             options.Error = "--export-csv needs FROM TO FILE";
-        options.ExportArguments = positional;
+        for (const QString &argument : positional)
+            options.ExportArguments.push_back(ArgumentBytes(argument));
     } else if (options.PerMinute) {
         options.Error = "--per-minute goes with --export-csv";
     } else if (!positional.isEmpty()) {
-        options.Error = "unexpected argument " + positional.first().toStdString();
+        options.Error = "unexpected argument " + ArgumentBytes(positional.first());
     }
     return options;
 }

@@ -6,8 +6,7 @@
 
 #include <filesystem>
 #include <string>
-
-class QCoreApplication;
+#include <vector>
 
 // What the command line asks for.
 struct ProgramOptions {
@@ -18,7 +17,8 @@ struct ProgramOptions {
     // --export-csv FROM TO FILE [--per-minute]: the archive as CSV, without a window.
     bool ExportCsv = false;
     bool PerMinute = false;
-    QStringList ExportArguments;
+    // FROM TO FILE as they were typed, byte for byte.
+    std::vector<std::string> ExportArguments;
     // A mistake in the arguments, said in one line; empty when there is none.
     std::string Error;
 };
@@ -33,9 +33,10 @@ class ProgramCommandLine
 public:
     ProgramCommandLine();
 
-    // Reads the application's arguments. --help and --version are answered and end the
-    // process as QCommandLineParser::process does; so does an unknown option.
-    ProgramOptions Process(const QCoreApplication &app);
+    // Reads the arguments (ArgumentTexts: names keep their bytes). --help and --version
+    // are answered and end the process as QCommandLineParser::process does; so does an
+    // unknown option. A QCoreApplication must exist.
+    ProgramOptions Process(const QStringList &arguments);
 
 private:
     QCommandLineParser m_parser;

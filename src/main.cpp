@@ -15,6 +15,7 @@
 #include "updater/checks/BuiltInUpdateKey.h"
 
 #include "AfterFirstPaint.h"
+#include "ArgumentBytes.h"
 #include "CommandLineExport.h"
 #include "ExitHandOver.h"
 #include "FaultHooks.h"
@@ -61,7 +62,7 @@ int RunWithoutDisplay(int argc, char **argv)
     QCoreApplication::setApplicationVersion(
         QString::fromStdString(report.substr(name.size() + 1)).trimmed());
     ProgramCommandLine commandLine;
-    const ProgramOptions options = commandLine.Process(app);
+    const ProgramOptions options = commandLine.Process(ArgumentTexts(argc, argv));
     if (!options.Error.empty())
         return Refuse(options.Error);
     return RunCommandLineExport(options);
@@ -78,7 +79,8 @@ int main(int argc, char **argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("com.example.Stridon2"));
     {
         ProgramCommandLine commandLine;
-        const ProgramOptions options = commandLine.Process(app);
+        // QApplication has taken its own options (-platform ...) out of argv.
+        const ProgramOptions options = commandLine.Process(ArgumentTexts(argc, argv));
         if (!options.Error.empty())
             return Refuse(options.Error);
         if (!options.WorkFolder.empty()) {

@@ -25,7 +25,19 @@ void ShellHooks::Install(ShellHooks hooks)
 
 void SetStatusLine(std::u16string_view text)
 {
-    Call(installed.StatusLine, text);
+    Call(installed.StatusLine, StatusText(text));
+}
+
+void SetStatusLineWithNames(std::u16string_view pattern, std::u16string_view names)
+{
+    const std::size_t at = pattern.find(u"%1");
+    if (at == std::u16string_view::npos) {
+        SetStatusLine(pattern);
+        return;
+    }
+    std::u16string text(pattern);
+    text.replace(at, 2, names);
+    Call(installed.StatusLine, StatusText(text, at, names.size()));
 }
 
 void SetDeviceLabel(std::u16string_view text)

@@ -1,10 +1,27 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
+
+// A text for the status line. The names put into it (a list of files), when it has any,
+// are the code units [NamesFrom, NamesFrom + NamesLength): a line too narrow for the whole
+// text shortens them first, so that the words around them stay readable.
+struct StatusText {
+    StatusText(std::u16string_view text, std::size_t namesFrom = 0, std::size_t namesLength = 0)
+        : Text(text), NamesFrom(namesFrom), NamesLength(namesLength)
+    {
+    }
+    // Hooks that only want the text take it as it is.
+    operator std::u16string_view() const { return Text; }
+
+    std::u16string_view Text;
+    std::size_t NamesFrom;
+    std::size_t NamesLength;
+};
 
 // What the device, import and update code may ask of the main window without seeing
 // it. The main window fills the first group while it is open; the program's wiring
@@ -12,7 +29,7 @@
 // any window.
 struct ShellHooks {
     // Filled by the main window.
-    std::function<void(std::u16string_view)> StatusLine;  // text of the status line
+    std::function<void(const StatusText &)> StatusLine;   // text of the status line
     std::function<void(std::u16string_view)> DeviceLabel; // text of the device label
     std::function<void()> PumpMessages;                   // let pending events run
     // The tab host tells every page that the archive or the device state changed.
@@ -47,6 +64,8 @@ struct ShellHooks {
 
 // Shortcuts that do nothing while the hook is empty.
 void SetStatusLine(std::u16string_view text);
+// The pattern with the names in place of its "%1", the names marked as the part to shorten.
+void SetStatusLineWithNames(std::u16string_view pattern, std::u16string_view names);
 void SetDeviceLabel(std::u16string_view text);
 void PumpMessages();
 void NotifyDataChanged();

@@ -23,6 +23,8 @@ std::atomic<int> flushes{0};
 std::atomic<int> writesBeforeFull{-1};
 // 0, or the errno every folder flush after a rename fails with.
 std::atomic<int> folderFlushError{0};
+// The number of folder flushes after a rename that still succeed before that.
+std::atomic<int> folderFlushesBeforeFailure{0};
 
 // 0, or the errno of the failed write.
 int WriteAll(int fd, std::string_view bytes)
@@ -130,9 +132,10 @@ void FileIo::DiskFullAfter(int okCount)
     writesBeforeFull = okCount < 0 ? 0 : okCount;
 }
 
-void FileIo::FolderFlushFails(int error)
+void FileIo::FolderFlushFails(int error, int okCount)
 {
     folderFlushError = error;
+    folderFlushesBeforeFailure = okCount < 0 ? 0 : okCount;
 }
 
 void FileIo::ClearFaults()
@@ -141,6 +144,7 @@ void FileIo::ClearFaults()
     failForGood = false;
     writesBeforeFull = -1;
     folderFlushError = 0;
+    folderFlushesBeforeFailure = 0;
     operations = 0;
     flushes = 0;
 }
@@ -192,7 +196,11 @@ FileResult FileIo::WriteAtomic(const std::filesystem::path &path, std::string_vi
         return Failed(step, path, error);
     }
     // On a device disk (vfat) the rename lasts only once its folder is flushed.
-    const int injected = folderFlushError.load();
+    int injected = folderFlushError.load();
+    if (injected != 0 && folderFlushesBeforeFailure > 0) {
+        --folderFlushesBeforeFailure;
+        injected = 0;
+    }
     const int flushError = injected != 0 ? injected : SyncFolderNow(folder);
     if (flushError != 0 && !FolderCannotBeFlushed(flushError)) {
         FileResult result = Failed("flush the folder of", path, flushError);

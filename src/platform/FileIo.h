@@ -47,8 +47,9 @@ public:
     // with "No space left on device"; renames, deletes and flushes still work.
     static void DiskFullAfter(int okCount);
     // Test seam for a disk pulled after a rename: the flush of the folder that makes
-    // WriteAtomic's rename durable fails with `error` (an errno value; 0 for none).
-    static void FolderFlushFails(int error);
+    // WriteAtomic's rename durable fails with `error` (an errno value; 0 for none), from
+    // the WriteAtomic after the next `okCount` on.
+    static void FolderFlushFails(int error, int okCount = 0);
     static void ClearFaults();
     // Number of write operations attempted since the last ClearFaults().
     static int OperationCount();

@@ -63,8 +63,11 @@ CMainDlg::CMainDlg(QWidget *parent, CPageTabCtrl::PageFactory pages)
 
     CDialogPresenter::Install();
     ShellHooks hooks = ShellHooks::Current();
-    hooks.StatusLine = [this](std::u16string_view text) {
-        m_statusLine->ShowText(QString::fromStdU16String(std::u16string(text)));
+    hooks.StatusLine = [this](const StatusText &text) {
+        // UTF-16 both: the names keep their places in the text.
+        m_statusLine->ShowText(QString::fromStdU16String(std::u16string(text.Text)),
+                               static_cast<qsizetype>(text.NamesFrom),
+                               static_cast<qsizetype>(text.NamesLength));
     };
     hooks.DeviceLabel = [this](std::u16string_view text) {
         m_deviceLabel->ShowText(QString::fromStdU16String(std::u16string(text)));

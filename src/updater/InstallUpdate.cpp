@@ -44,7 +44,8 @@ bool ProcessEnded(int pid)
            (line[close + 2] == 'Z' || line[close + 2] == 'X');
 }
 
-UpdateResult Fail(const UpdateJob &job, UpdateResult result, const std::string &what)
+// Appends a line to the updater's log.
+void Log(const UpdateJob &job, const std::string &what)
 {
     std::error_code ec;
     std::filesystem::create_directories(job.workFolder / "tmp", ec);
@@ -54,7 +55,36 @@ UpdateResult Fail(const UpdateJob &job, UpdateResult result, const std::string &
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
     FileIo::Append(job.workFolder / UpdaterLogName, stamp + (" " + what + "\n"));
+}
+
+UpdateResult Fail(const UpdateJob &job, UpdateResult result, const std::string &what)
+{
+    Log(job, what);
     return result;
+}
+
+// The program file written whole. A write can fail after its rename, when the folder
+// cannot be flushed: the bytes are then the program all the same, and what follows must
+// go on from there.
+struct ProgramWrite {
+    FileResult Result;
+    bool InPlace = false;
+};
+
+ProgramWrite WriteProgram(const std::filesystem::path &program, std::string_view bytes)
+{
+    ProgramWrite write{FileIo::WriteAtomic(program, bytes, true)};
+    std::string now;
+    write.InPlace = write.Result || (ReadAll(program, now) && now == bytes);
+    return write;
+}
+
+// ", but its folder could not be flushed (...)" after a write that is in place but was
+// not flushed; empty after one that was.
+std::string NotFlushed(const ProgramWrite &write)
+{
+    return write.Result ? std::string()
+                        : ", but its folder could not be flushed (" + write.Result.What + ")";
 }
 
 // Starts the program in the working folder, without the hand-over variables. The process
@@ -70,17 +100,17 @@ int StartProgram(const UpdateJob &job)
 UpdateResult PutBackOldProgram(const UpdateJob &job, const std::string &oldProgram,
                                const std::string &newProgram, const std::string &why)
 {
-    const FileResult restored = FileIo::WriteAtomic(job.program, oldProgram, true);
+    const ProgramWrite restored = WriteProgram(job.program, oldProgram);
     if (const std::optional<uint32_t> stamp = FindBuildStamp(newProgram))
         RefuseBuild(job.workFolder, *stamp);
-    if (!restored)
+    if (!restored.InPlace)
         return Fail(job, UpdateResult::StartFailed,
-                    why + "; the old program could not be put back (" + restored.What +
+                    why + "; the old program could not be put back (" + restored.Result.What +
                         "): it is kept as " + BackupPath(job.program).string());
     const bool started = StartProgram(job) > 0;
     return Fail(job, UpdateResult::StartFailed,
-                why + "; the old program was put back" +
-                    (started ? " and started" : ", but it did not start either"));
+                why + "; the old program was put back" + NotFlushed(restored) +
+                    (started ? " and started" : "; it did not start either"));
 }
 
 } // namespace
@@ -144,9 +174,15 @@ UpdateResult InstallUpdate(const UpdateJob &job)
     if (const FileResult saved = FileIo::WriteAtomic(backup, oldProgram, true); !saved)
         return Fail(job, UpdateResult::BackupFailed,
                     "cannot write the backup (" + saved.What + "); nothing was changed");
-    if (const FileResult replaced = FileIo::WriteAtomic(job.program, newProgram, true); !replaced)
+    const ProgramWrite replaced = WriteProgram(job.program, newProgram);
+    if (!replaced.InPlace)
         return Fail(job, UpdateResult::ReplaceFailed,
-                    "cannot replace the program (" + replaced.What + "); the old program stays");
+                    "cannot replace the program (" + replaced.Result.What +
+                        "); the old program stays");
+    // In place though not flushed, the new program is started and watched all the same:
+    // one that cannot run here must not be left as the program.
+    if (!replaced.Result)
+        Log(job, "the new program is in place" + NotFlushed(replaced));
 
     const int pid = StartProgram(job);
     if (pid < 0)

@@ -47,7 +47,9 @@ UpdateJob UpdateJobFromEnvironment(const std::filesystem::path &workFolder);
 // are removed once the new program runs. A new program that cannot be started, or ends
 // with a failure within the settle time, is replaced by the old one again, which is
 // started in its stead. On any failure the old program stays (or is put back) and a line
-// saying what went wrong is appended to "tmp/updater.log".
+// saying what went wrong is appended to "tmp/updater.log". A program file that took its
+// new bytes but whose folder could not be flushed afterwards holds them all the same: the
+// log says so, and the updater goes on from there.
 UpdateResult InstallUpdate(const UpdateJob &job);
 
 // The backup beside the program.

@@ -133,6 +133,12 @@ TEST_F(FileIoTest, AFolderThatCannotBeFlushedAfterTheRenameIsAFailure)
                                           "disk yet"))
             << result.What;
     }
+    // The seam lets the first writes through when asked.
+    FileIo::FolderFlushFails(EIO, 2);
+    std::vector<bool> flushed;
+    for (int i = 0; i < 4; ++i)
+        flushed.push_back(static_cast<bool>(FileIo::WriteAtomic(path, "write")));
+    EXPECT_EQ(flushed, (std::vector<bool>{true, true, false, false}));
     FileIo::ClearFaults();
     EXPECT_TRUE(FileIo::WriteAtomic(path, "again"));
 }

@@ -14,6 +14,7 @@
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -54,7 +55,16 @@ protected:
                                entry.section(QLatin1Char('='), 1));
         program.setProcessEnvironment(environment);
         program.setWorkingDirectory(QString::fromStdString(folder.string()));
-        if (startInRemovedFolder) {
+        if (escapedArguments) {
+            // The shell turns each argument's escapes ("\0351") into its bytes, which
+            // QProcess, speaking UTF-8, could not pass.
+            program.start(QStringLiteral("/bin/sh"),
+                          QStringList{"-c",
+                                      "for a; do shift; set -- \"$@\" \"$(printf %b \"$a\")\"; "
+                                      "done; exec \"$0\" \"$@\"",
+                                      QStringLiteral(STRIDON_PROGRAM)} +
+                              arguments);
+        } else if (startInRemovedFolder) {
             // The shell removes its current folder, then becomes the program.
             program.start(QStringLiteral("/bin/sh"),
                           QStringList{"-c", "rmdir \"$PWD\" && exec \"$0\" \"$@\"",
@@ -78,6 +88,8 @@ protected:
 
     // The next Start begins in its folder and removes it before the program runs.
     bool startInRemovedFolder = false;
+    // Arguments hold escapes for bytes that are not UTF-8 (printf's %b: "\0351").
+    bool escapedArguments = false;
 
     void SetUp() override
     {
@@ -307,6 +319,47 @@ TEST_F(ProgramCommandLineTest, AnExportNamesTheFileItCannotWrite)
         EXPECT_NE(run.Errors.find(c.says), std::string::npos)
             << c.file.toStdString() << ": " << run.Errors;
     }
+}
+
+TEST_F(ProgramCommandLineTest, NamesThatAreNotUtf8AreUsedByteForByte)
+{
+    // Linux names are bytes: an "\xE9" (Latin-1) from an older system is one byte that is
+    // no UTF-8 character, and the program must use it as typed.
+    const std::string e = "\xE9";
+    std::filesystem::rename(dir / "archive", dir / ("Archiv" + e));
+    const QString archive = QString::fromStdString((dir / "Archiv").string()) + "\\0351";
+    struct Case {
+        QStringList arguments; // started in `here`
+        bool offscreen;
+        std::string made; // below `here`
+    };
+    const std::vector<Case> cases = {
+        {{"--work-folder", archive, "--export-csv", "2026-01-02", "2026-01-02", "d\\0351.csv"},
+         false,
+         "d" + e + ".csv"},
+        {{"--work-folder", "neu\\0351/tiefer"}, true, "neu" + e + "/tiefer"},
+    };
+    escapedArguments = true;
+    for (const Case &c : cases) {
+        const Outcome run = Start(c.arguments, here, c.offscreen);
+        EXPECT_EQ(run.ExitCode, 0) << c.made << ": " << run.Errors;
+        EXPECT_TRUE(std::filesystem::exists(here / c.made)) << c.made;
+    }
+    EXPECT_TRUE(TempDir::Read(here / ("d" + e + ".csv"))
+                    .starts_with("Date,Steps,Active minutes\r\n"
+                                 "2026-01-02,1300,2\r\n"));
+    // Nothing else was made, under a name changed on the way.
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(here))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"d" + e + ".csv", "neu" + e}));
+
+    // A mistake names the argument as it was typed.
+    const Outcome stray = Start({"stray\\0351"}, here, true);
+    EXPECT_EQ(stray.ExitCode, 1);
+    EXPECT_NE(stray.Errors.find("unexpected argument stray" + e), std::string::npos)
+        << stray.Errors;
 }
 
 TEST_F(ProgramCommandLineTest, AStartInARemovedFolderSaysWhyItEnds)

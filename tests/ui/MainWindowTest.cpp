@@ -281,8 +281,10 @@ TEST_F(MainDlg, StatusBarStartsHiddenWithoutText)
     EXPECT_EQ(ProgressBar(window).Upper(), 100);
 }
 
-// The status line's longest texts end in "…" before its right edge; the whole text stays
-// its tooltip and accessible name. A text that fits is drawn as before, without tooltip.
+// The status line's longest texts are cut with "…" before its right edge: a list of
+// files is shortened inside the sentence, so that the line still says what happened
+// in every language (German names the files before its verb). The whole text stays its
+// tooltip and accessible name. A text that fits is drawn as before, without tooltip.
 TEST_F(MainDlg, StatusLineShowsWhereALongTextIsCutAndKeepsItWhole)
 {
     CompleteProfile();
@@ -299,21 +301,38 @@ TEST_F(MainDlg, StatusLineShowsWhereALongTextIsCutAndKeepsItWhole)
         const auto drawn = [&](const QRect &area) { return window.grab(area).toImage(); };
         SetStatusLine(u"");
         const QImage empty = drawn(edge);
-        const QString whole =
-            QString::fromStdU16String(GetAddedText(language, AddedText::MonthFilesNotDeleted))
-                .arg(months.join(QStringLiteral(", ")));
+        const QString pattern =
+            QString::fromStdU16String(GetAddedText(language, AddedText::MonthFilesNotDeleted));
+        const QString list = months.join(QStringLiteral(", "));
+        const QString whole = pattern.arg(list);
+        // The words before and after the list: the start and what happened.
+        const QString head = pattern.left(pattern.indexOf(QStringLiteral("%1")));
+        const QString tail = pattern.mid(head.size() + 2);
         const QString brief = QStringLiteral(" New coming Disk-E:");
         for (const QString &text : {brief, whole}) {
             const bool cut = text == whole;
-            SetStatusLine(text.toStdU16String());
+            if (cut)
+                SetStatusLineWithNames(pattern.toStdU16String(), list.toStdU16String());
+            else
+                SetStatusLine(text.toStdU16String());
             EXPECT_EQ(line.text(), text);
             EXPECT_EQ(line.accessibleName(), text);
             EXPECT_EQ(line.toolTip(), cut ? text : QString()) << language;
             EXPECT_EQ(drawn(edge), empty) << "drawn up to the edge: " << text.toStdString();
             const QString shown = line.ShownText();
-            EXPECT_EQ(shown.endsWith(QChar(0x2026)), cut) << shown.toStdString();
-            EXPECT_TRUE(text.startsWith(shown.chopped(cut ? 1 : 0))) << shown.toStdString();
             EXPECT_LE(QFontMetrics(line.PaintFont()).horizontalAdvance(shown), line.width());
+            if (!cut) {
+                EXPECT_EQ(shown, text);
+                continue;
+            }
+            // The head, the list's start up to "…", and the rest of the sentence whole.
+            EXPECT_TRUE(shown.startsWith(head + months[0])) << shown.toStdString();
+            EXPECT_TRUE(shown.endsWith(QChar(0x2026) + tail)) << shown.toStdString();
+            const QString kept =
+                shown.mid(head.size(), shown.size() - head.size() - tail.size() - 1);
+            EXPECT_TRUE(list.startsWith(kept)) << kept.toStdString();
+            // Whole names only.
+            EXPECT_TRUE(kept.endsWith(QStringLiteral(", "))) << kept.toStdString();
         }
         // A text that fits looks exactly as it did before long texts were cut.
         SetStatusLine(brief.toStdU16String());

@@ -11,10 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -128,6 +133,77 @@ TEST_F(InstallUpdateTest, OldProgramThatCannotBePutBackIsNamedInTheLog)
     EXPECT_NE(log.find("the old program could not be put back"), std::string::npos) << log;
     EXPECT_NE(log.find("it is kept as " + BackupPath(program).string()), std::string::npos) << log;
 }
+
+// The disk fails after the backup: the new program was renamed into place, but its
+// folder cannot be flushed. The log says what is true, and the new program is started
+// and watched as usual, so that one that cannot run is still put back.
+struct UnflushedCase {
+    const char *name;
+    const char *newFails; // nullptr: the new program runs
+    UpdateResult result;
+    bool newInPlace;
+    int lines; // in the log
+    std::vector<std::string> logged;
+};
+
+class InstallUpdateUnflushed : public InstallUpdateTest,
+                               public ::testing::WithParamInterface<UnflushedCase>
+{
+};
+
+TEST_P(InstallUpdateUnflushed, TheLogSaysWhichProgramIsInPlace)
+{
+    const UnflushedCase &c = GetParam();
+    if (c.newFails)
+        NewProgramFails(c.newFails);
+    FileIo::FolderFlushFails(EIO, 1); // the backup's flush still works
+    EXPECT_EQ(InstallUpdate(job), c.result) << Log();
+    FileIo::ClearFaults();
+    EXPECT_TRUE(Bytes(program) == (c.newInPlace ? newProgram : oldProgram))
+        << "the " << (c.newInPlace ? "new" : "old") << " program is not in place";
+    EXPECT_TRUE(Executable(program));
+    EXPECT_TRUE(Bytes(BackupPath(program)) == oldProgram) << "the backup is not the old program";
+    const std::string log = Log();
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), c.lines) << log;
+    const std::string unflushed = "its folder could not be flushed (flush the folder of " +
+                                  program.string() + ": Input/output error (injected)";
+    for (const std::string &text : c.logged) {
+        std::string line = text;
+        if (const auto at = line.find("UNFLUSHED"); at != std::string::npos)
+            line.replace(at, std::string_view("UNFLUSHED").size(), unflushed);
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+    }
+    EXPECT_EQ(log.find("the old program stays"), std::string::npos) << log;
+    if (c.newInPlace) {
+        EXPECT_TRUE(WaitFor([&] { return Contains(dir / "ran.txt", "New started"); }))
+            << TempDir::Read(dir / "ran.txt");
+    } else {
+        EXPECT_TRUE(OldProgramStartedAgain()) << TempDir::Read(dir / "ran.txt");
+    }
+}
+
+const UnflushedCase unflushedCases[] = {
+    {"newProgramRuns",
+     nullptr,
+     UpdateResult::Installed,
+     true,
+     1,
+     {"the new program is in place, but UNFLUSHED"}},
+    {"newProgramEndsAtOnce",
+     "127",
+     UpdateResult::StartFailed,
+     false,
+     2,
+     {"the new program is in place, but UNFLUSHED",
+      "the new program ended at once (exit status 127); the old program was put back, but "
+      "UNFLUSHED",
+      "may not be on the disk yet) and started"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, InstallUpdateUnflushed, ::testing::ValuesIn(unflushedCases),
+                         [](const ::testing::TestParamInfo<UnflushedCase> &param) {
+                             return std::string(param.param.name);
+                         });
 
 struct FailureCase {
     const char *name;

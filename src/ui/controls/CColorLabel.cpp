@@ -64,10 +64,14 @@ void CColorLabel::SetTextOffset(int x, int y, bool redraw)
     Redraw(redraw);
 }
 
-void CColorLabel::ShowText(const QString &text)
+void CColorLabel::ShowText(const QString &text, qsizetype namesFrom, qsizetype namesLength)
 {
     hide();
     setText(text);
+    const bool names = namesFrom >= 0 && namesLength > 0 && namesFrom + namesLength <= text.size();
+    m_namesIn = names ? text : QString();
+    m_namesFrom = names ? namesFrom : 0;
+    m_namesLength = names ? namesLength : 0;
     if (m_elideToWidth)
         setAccessibleName(text);
     RenewElidedText();
@@ -92,7 +96,40 @@ QString CColorLabel::ShownText() const
     if (metrics.horizontalAdvance(text()) <= room.width())
         return text();
     // Cut, it ends a little before the label's right edge.
-    return metrics.elidedText(text(), Qt::ElideRight, room.width() - 2);
+    const int width = room.width() - 2;
+    if (m_namesLength > 0 && m_namesIn == text()) {
+        // The names give way first: the words around them say what happened, and in
+        // some languages those come after the names.
+        const QString head = text().left(m_namesFrom);
+        const QString names = text().mid(m_namesFrom, m_namesLength);
+        const QString tail = text().mid(m_namesFrom + m_namesLength);
+        // Measured whole, as the painter draws it: the pieces need not add up exactly.
+        const auto shown = [&](const QString &kept) { return head + kept + QChar(0x2026) + tail; };
+        const auto fits = [&](const QString &kept) {
+            return metrics.horizontalAdvance(shown(kept)) <= width;
+        };
+        if (fits(QString())) {
+            // The longest start of the names that fits.
+            qsizetype low = 0;
+            qsizetype high = names.size() - 1;
+            while (low < high) {
+                const qsizetype middle = (low + high + 1) / 2;
+                if (fits(names.left(middle)))
+                    low = middle;
+                else
+                    high = middle - 1;
+            }
+            if (low > 0 && names.at(low - 1).isHighSurrogate())
+                --low;
+            QString kept = names.left(low);
+            // Names of a list stay whole where one fits: "a.dat, b.dat, …".
+            const qsizetype lastWhole = kept.lastIndexOf(QStringLiteral(", "));
+            if (lastWhole > 0 && fits(kept.left(lastWhole + 2)))
+                kept.truncate(lastWhole + 2);
+            return shown(kept);
+        }
+    }
+    return metrics.elidedText(text(), Qt::ElideRight, width);
 }
 
 void CColorLabel::RenewElidedText()

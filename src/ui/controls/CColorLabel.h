@@ -29,14 +29,16 @@ public:
     bool FitToWidth() const { return m_fitToWidth; }
     // The font a paint uses for the current text and size.
     QFont PaintFont() const;
-    // A one-line text wider than the label ends in "…" where it is cut; the whole text
-    // is then its tooltip, and always its accessible name (texts set with ShowText).
+    // A one-line text wider than the label is cut where "…" shows it: inside the names
+    // given with ShowText, else at its end. The whole text is then its tooltip, and
+    // always its accessible name (texts set with ShowText).
     void SetElideToWidth(bool elide);
     // The text a paint draws: the text, or with ElideToWidth its cut form.
     QString ShownText() const;
 
-    // Sets the text the way owners do over a picture: hide, set, show again.
-    void ShowText(const QString &text);
+    // Sets the text the way owners do over a picture: hide, set, show again. The names
+    // put into the text, if any, are the namesLength characters from namesFrom.
+    void ShowText(const QString &text, qsizetype namesFrom = 0, qsizetype namesLength = 0);
 
     bool Bold() const { return m_bold; }
     QColor LabelColor() const { return m_textColor; }
@@ -59,6 +61,10 @@ protected:
     bool m_bold = false;
     bool m_fitToWidth = false;
     bool m_elideToWidth = false;
+    // The names inside the text they were given with.
+    QString m_namesIn;
+    qsizetype m_namesFrom = 0;
+    qsizetype m_namesLength = 0;
     int m_offsetX = 0;
     int m_offsetY = 0;
 

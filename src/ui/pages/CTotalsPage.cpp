@@ -162,9 +162,9 @@ void CTotalsPage::Reset()
         // A folder not read to the end may hold more of them: it is named itself.
         if (!wholeList)
             names << QString::fromStdString(archive.Folder().string());
-        SetStatusLine(FromU16(GetAddedText(AddedText::MonthFilesNotDeleted))
-                          .arg(names.join(QStringLiteral(", ")))
-                          .toStdU16String());
+        // On a narrow line the list is shortened, never the words saying what happened.
+        SetStatusLineWithNames(GetAddedText(AddedText::MonthFilesNotDeleted),
+                               names.join(QStringLiteral(", ")).toStdU16String());
     }
 }
 

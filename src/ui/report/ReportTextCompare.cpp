@@ -30,10 +30,21 @@ std::size_t SkipSpace(const std::string &s)
     return i;
 }
 
-// An unsigned base-16 integer with optional leading white space, an optional sign and
-// an optional "0x", as the C conversion reads it; nothing may follow the digits.
-std::optional<std::uint64_t> ParseHex(const std::string &s)
+// The text without the white space at its end: the report pads its number columns
+// ("%d   "), and a number is a number however it is padded.
+std::string WithoutTrailingSpace(std::string s)
 {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
+        s.pop_back();
+    return s;
+}
+
+// An unsigned base-16 integer with optional leading white space, an optional sign and
+// an optional "0x", as the C conversion reads it; nothing but white space may follow
+// the digits.
+std::optional<std::uint64_t> ParseHex(const std::string &padded)
+{
+    const std::string s = WithoutTrailingSpace(padded);
     std::size_t i = SkipSpace(s);
     bool negative = false;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
@@ -54,9 +65,10 @@ std::optional<std::uint64_t> ParseHex(const std::string &s)
     return negative ? std::uint64_t(0) - value : value;
 }
 
-// A decimal number followed by nothing or by one "%".
-std::optional<double> ParseNumber(const std::string &s)
+// A decimal number followed by nothing or by one "%", then by nothing but white space.
+std::optional<double> ParseNumber(const std::string &padded)
 {
+    const std::string s = WithoutTrailingSpace(padded);
     std::size_t i = SkipSpace(s);
     if (i < s.size() && s[i] == '+')
         ++i;

@@ -7,6 +7,7 @@
 #include "ui/controls/CSegmentLabel.h"
 #include "ui/controls/CTransparentButton.h"
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -146,6 +147,55 @@ TEST(ColorLabel, FitToWidthShrinksALongLineInsteadOfCuttingIt)
     shortText.SetFontFace(QString(), 20);
     shortText.SetFitToWidth(true);
     EXPECT_EQ(shortText.PaintFont().pixelSize(), shortText.LabelFont().pixelSize());
+}
+
+// A line too narrow is cut inside the names put into it, so that the words around them
+// stay; without names, or when the words alone do not fit, it is cut at its end.
+TEST(ColorLabel, ElideCutsTheNamesFirst)
+{
+    const QString head = QStringLiteral("Lost ");
+    const QString names = QStringLiteral("a.dat, b.dat, c.dat, d.dat, e.dat, f.dat, g.dat");
+    const QString tail = QStringLiteral(" for good.");
+    const QString text = head + names + tail;
+    const QChar ellipsis(0x2026);
+    struct Case {
+        const char *what;
+        qsizetype namesFrom, namesLength;
+        int width; // how much narrower than the text the line is
+        bool wordsStay;
+    };
+    const QFontMetrics metrics(CColorLabel().PaintFont());
+    const int whole = metrics.horizontalAdvance(text);
+    const int words = metrics.horizontalAdvance(head + ellipsis + tail);
+    for (const Case c : {Case{"names", head.size(), names.size(), (whole + words) / 2, true},
+                         Case{"no names", 0, 0, (whole + words) / 2, false},
+                         Case{"no room for the words", head.size(), names.size(), words - 4, false},
+                         Case{"names past the end", head.size(), text.size(), whole / 2, false}}) {
+        SCOPED_TRACE(c.what);
+        CColorLabel label;
+        label.resize(c.width, 20);
+        label.SetElideToWidth(true);
+        label.ShowText(text, c.namesFrom, c.namesLength);
+        const QString shown = label.ShownText();
+        EXPECT_LE(metrics.horizontalAdvance(shown), c.width) << shown.toStdString();
+        EXPECT_EQ(label.toolTip(), text);
+        EXPECT_EQ(label.accessibleName(), text);
+        if (c.wordsStay) {
+            EXPECT_TRUE(shown.startsWith(head + QStringLiteral("a.dat"))) << shown.toStdString();
+            EXPECT_TRUE(shown.endsWith(QStringLiteral(".dat, ") + ellipsis + tail))
+                << shown.toStdString();
+        } else {
+            EXPECT_TRUE(shown.endsWith(ellipsis)) << shown.toStdString();
+            EXPECT_TRUE(text.startsWith(shown.chopped(1))) << shown.toStdString();
+        }
+    }
+    // Names belong to the text they came with.
+    CColorLabel label;
+    label.resize((whole + words) / 2, 20);
+    label.SetElideToWidth(true);
+    label.ShowText(text, head.size(), names.size());
+    label.setText(text + QStringLiteral("!"));
+    EXPECT_TRUE(label.ShownText().endsWith(ellipsis)) << label.ShownText().toStdString();
 }
 
 TEST(TransparentButton, ShowsThePageBehindItsText)

@@ -50,22 +50,59 @@ TEST(CompareReportTexts, FollowsTheFourRulesInOrder)
         int sign;
     };
     const Case cases[] = {
-        {"9", "A", -1},        // base 16: 9 < 0xA
-        {"A", "10", -1},       // base 16: 0xA < 0x10
-        {"   12", "   3", 1},  // leading blanks accepted, 0x12 > 0x3
-        {"ff", "FF", 0},       // equal as numbers though the texts differ
-        {"1.5", "1.25", 1},    // not base 16: decimal numbers
-        {"50%", "7.5%", 1},    // decimal with one "%"
-        {"5%%", "7%", -1},     // two "%" fall through to text: '5' < '7'
-        {"12   ", "9   ", -1}, // trailing blanks are not numbers: text order
-        {"2.5", "zebra", -1},  // only one side is a number: text order
-        {"", "0", -1},         // empty is never a number
-        {"abc", "abd", -1},    // plain text
-        {"Zoo", "apple", -1},  // code unit order: 'Z' (0x5A) < 'a' (0x61)
+        {"9", "A", -1},       // base 16: 9 < 0xA
+        {"A", "10", -1},      // base 16: 0xA < 0x10
+        {"   12", "   3", 1}, // leading blanks accepted, 0x12 > 0x3
+        {"ff", "FF", 0},      // equal as numbers though the texts differ
+        {"1.5", "1.25", 1},   // not base 16: decimal numbers
+        {"50%", "7.5%", 1},   // decimal with one "%"
+        {"5%%", "7%", -1},    // two "%" fall through to text: '5' < '7'
+        {"12   ", "9   ", 1}, // trailing blanks accepted as leading ones: 0x12 > 0x9
+        {"2.5", "zebra", -1}, // only one side is a number: text order
+        {"", "0", -1},        // empty is never a number
+        {"abc", "abd", -1},   // plain text
+        {"Zoo", "apple", -1}, // code unit order: 'Z' (0x5A) < 'a' (0x61)
     };
     for (const Case &c : cases) {
         const int got = CompareReportTexts(QString::fromUtf8(c.a), QString::fromUtf8(c.b));
         EXPECT_EQ((got > 0) - (got < 0), c.sign) << c.a << " vs " << c.b;
+    }
+}
+
+// The report writes its number columns with trailing blanks ("%d   ", "%.3f   "); they
+// compare as numbers whatever their widths. Blanks or other text inside still make text.
+TEST(CompareReportTexts, NumbersWithTrailingWhiteSpaceCompareAsNumbers)
+{
+    struct Case {
+        const char *a;
+        const char *b;
+        int sign;
+    };
+    const Case cases[] = {
+        {"1000   ", "999   ", 1},     // steps of mixed widths (as text "1" < "9")
+        {"7   ", "10000   ", -1},     // as text "7" > "1"
+        {"A   ", "10   ", -1},        // still base 16: 0xA < 0x10
+        {"999", "1000   ", -1},       // one side without the blanks
+        {"370   ", "370", 0},         // equal values
+        {"12\t", "9 \t ", 1},         // tabs and blanks mixed
+        {"   5   ", "   40   ", -1},  // blanks at both ends
+        {"10.000   ", "9.000   ", 1}, // distances (as text "1" < "9")
+        {"0.50   ", "0.5", 0},        // equal values written differently
+        {"9.99   ", "10.00   ", -1},  // steps per second
+        {"50%   ", "7.5%", 1},        // "%" then blanks
+        {"50 %", "7%", -1},           // a blank before the "%": text order
+        {"10   x", "9   ", -1},       // text after the blanks: text order
+        {"9 1", "10", 1},             // a blank inside: text order ('9' > '1')
+        {"  ", "0   ", -1},           // white space alone is no number
+        {"", "0   ", -1},             // empty is never a number
+    };
+    for (const Case &c : cases) {
+        const QString a = QString::fromUtf8(c.a);
+        const QString b = QString::fromUtf8(c.b);
+        const int got = CompareReportTexts(a, b);
+        EXPECT_EQ((got > 0) - (got < 0), c.sign) << c.a << " vs " << c.b;
+        const int back = CompareReportTexts(b, a);
+        EXPECT_EQ((back > 0) - (back < 0), -c.sign) << c.b << " vs " << c.a;
     }
 }
 

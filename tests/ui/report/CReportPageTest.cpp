@@ -369,7 +369,7 @@ TEST_F(PageFixture, AfterASortColoursKeepTheirRowsAndTheQuestionNamesTheNewPosit
     Put(2015, 5, 2, 10, 0, {10});
     Put(2015, 5, 3, 10, 0, {50});
     Open();
-    List().SortByColumn(3); // steps per second: "1.50   " ... do not parse as numbers
+    List().SortByColumn(3); // steps per second: "1.50   " ... as numbers
     List().SortByColumn(1); // dates: text order, ascending
     List().SortByColumn(1); // descending
     EXPECT_EQ(Column(1), (std::vector<QString>{"2015/05/03", "2015/05/02", "2015/05/01"}));

@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -260,6 +262,88 @@ TEST_F(ReportKeyboard, TheMenuSortsExactlyAsTheHeadingsDo)
                   byKey.GetItemText(row, 0).trimmed().toStdString());
 }
 
+// The number columns are written with trailing blanks and sort as numbers, whatever
+// their widths, by a click on the heading and from the keyboard's menu alike; the texts
+// shown stay as they were written.
+TEST_F(ReportKeyboard, NumberColumnsSortAsNumbersByHeadingAndByMenu)
+{
+    // June: days whose steps and distances differ in width (7 and 999 steps, 9.100 and
+    // 10.010 km), two of them equal.
+    struct Day {
+        int day, minutes, perMinute;
+    };
+    MonthBuffer june;
+    for (const Day d : {Day{1, 1, 7}, Day{2, 9, 111}, Day{3, 10, 100}, Day{4, 100, 130},
+                        Day{5, 110, 130}, Day{6, 27, 37}})
+        for (int minute = 0; minute < d.minutes; ++minute)
+            june.SetCell(d.day, 9 * 60 + minute, static_cast<uint16_t>(d.perMinute));
+    ASSERT_TRUE(archive.WriteMonth(2015, 6, june));
+    SelectedDate.Month = 6;
+    const std::unique_ptr<CReportPage> page = Open();
+    CReportList &list = ReportList(*page);
+    ASSERT_EQ(list.GetItemCount(), 6);
+    ASSERT_EQ(list.GetItemText(0, 2), QStringLiteral("7   "));
+    ASSERT_EQ(list.GetItemText(4, 4), QStringLiteral("10.010   "));
+
+    const auto built = Cells(list);
+    auto sortedRows = [](std::vector<std::vector<QString>> rows) {
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    };
+    auto numbers = [&list](int column) {
+        std::vector<double> values;
+        for (int row = 0; row < list.GetItemCount(); ++row) {
+            bool ok = false;
+            values.push_back(list.GetItemText(row, column).trimmed().toDouble(&ok));
+            EXPECT_TRUE(ok) << list.GetItemText(row, column).toStdString();
+        }
+        return values;
+    };
+    auto expectOrder = [&](int column, bool ascending) {
+        SCOPED_TRACE(testing::Message() << "column " << column << (ascending ? " up" : " down"));
+        EXPECT_EQ(list.SortColumn(), column);
+        EXPECT_EQ(list.SortAscending(), ascending);
+        const std::vector<double> values = numbers(column);
+        if (ascending)
+            EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+        else
+            EXPECT_TRUE(std::is_sorted(values.begin(), values.end(), std::greater<>()));
+        // The same rows with the same texts, blanks and all, only in another order.
+        EXPECT_EQ(sortedRows(Cells(list)), sortedRows(built));
+    };
+    auto choose = [&list](const QString &entry) {
+        PressShiftF10(list);
+        auto *action = ShownMenu().findChild<QAction *>(entry);
+        ASSERT_NE(action, nullptr) << entry.toStdString();
+        action->trigger();
+        ShownMenu().close();
+    };
+
+    EXPECT_EQ(numbers(2), (std::vector<double>{7, 999, 1000, 13000, 14300, 999}));
+    QHeaderView *header = list.horizontalHeader();
+    for (const int column : {2, 3, 4, 5, 6}) {
+        const QPoint heading(header->sectionViewportPosition(column) + 5, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, heading);
+        expectOrder(column, true);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, heading);
+        expectOrder(column, false);
+        // Back to another column first, so that the menu starts this one afresh.
+        list.SortByColumn(1);
+        choose(QStringLiteral("SortColumn%1").arg(column));
+        expectOrder(column, true);
+        choose(QStringLiteral("SortDescending"));
+        expectOrder(column, false);
+        choose(QStringLiteral("SortAscending"));
+        expectOrder(column, true);
+    }
+    list.SortByColumn(2);
+    list.SortByColumn(2);
+    list.SortByColumn(2);
+    EXPECT_EQ(numbers(2), (std::vector<double>{7, 999, 999, 1000, 13000, 14300}));
+    list.SortByColumn(4);
+    EXPECT_EQ(numbers(4), (std::vector<double>{0.005, 0.699, 0.699, 0.7, 9.1, 10.01}));
+}
+
 // The whole way by keys: Shift+F10, up to the last entry, right into the submenu, down
 // to a heading, Enter.
 TEST_F(ReportKeyboard, EveryStepOfTheSortIsAKeyPress)
@@ -283,11 +367,11 @@ TEST_F(ReportKeyboard, EveryStepOfTheSortIsAKeyPress)
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     EXPECT_EQ(list.SortColumn(), 2);
     EXPECT_TRUE(list.SortAscending());
-    // The padded step counts compare as texts, as on a click.
+    // The padded step counts compare as numbers, as on a click.
     std::vector<int> steps;
     for (int row = 0; row < list.GetItemCount(); ++row)
         steps.push_back(list.GetItemText(row, 2).trimmed().toInt());
-    EXPECT_EQ(steps, (std::vector<int>{360, 450, 492, 500, 600, 7}));
+    EXPECT_EQ(steps, (std::vector<int>{7, 360, 450, 492, 500, 600}));
 }
 
 } // namespace
