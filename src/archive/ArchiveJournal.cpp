@@ -34,11 +34,53 @@ bool IsHash(const std::string &text)
     return true;
 }
 
+constexpr char HexDigits[] = "0123456789abcdef";
+
+void AppendHex(std::string &text, std::string_view bytes)
+{
+    const std::size_t at = text.size();
+    text.resize(at + bytes.size() * 2);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        text[at + 2 * i] = HexDigits[byte >> 4];
+        text[at + 2 * i + 1] = HexDigits[byte & 0x0F];
+    }
+}
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+std::optional<std::string> FromHex(std::string_view text)
+{
+    if (text.size() % 2 != 0)
+        return std::nullopt;
+    std::string bytes(text.size() / 2, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const int high = HexValue(text[2 * i]);
+        const int low = HexValue(text[2 * i + 1]);
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        bytes[i] = static_cast<char>(high << 4 | low);
+    }
+    return bytes;
+}
+
 } // namespace
 
 std::string ArchiveJournal::Serialize() const
 {
     std::string text(Header);
+    // The held bytes make most of a collection's journal: grown once.
+    std::size_t held = 0;
+    for (const std::string &bytes : Held)
+        held += 6 + 2 * bytes.size();
+    text.reserve(1024 + 192 * (Months.size() + Sources.size()) + held);
     text += std::string("change ") + ChangeName(What) + "\n";
     for (const Month &month : Months) {
         char line[128];
@@ -58,11 +100,17 @@ std::string ArchiveJournal::Serialize() const
     }
     if (!TakenAfter.empty())
         text += "taken " + TakenAfter + "\n";
-    for (const TakenSource &source : Sources) {
+    for (std::size_t i = 0; i < Sources.size(); ++i) {
+        const TakenSource &source = Sources[i];
         if (source.Name.find('\n') != std::string::npos)
             continue;
         text += std::string("source ") + source.What + " " + std::to_string(source.Size) + " " +
                 source.Hash + " " + source.Name + "\n";
+        if (i < Held.size()) {
+            text += "held ";
+            AppendHex(text, Held[i]);
+            text += '\n';
+        }
     }
     text += "end " + Sha256::Of(text) + "\n";
     return text;
@@ -135,6 +183,15 @@ std::optional<ArchiveJournal> ArchiveJournal::Parse(std::string_view text)
             source.What = kind[0];
             std::getline(in, source.Name);
             journal.Sources.push_back(source);
+        } else if (word == "held") {
+            // Belongs to the source line just before it.
+            const auto bytes = line.size() >= 5 && line[4] == ' '
+                                   ? FromHex(std::string_view(line).substr(5))
+                                   : std::nullopt;
+            if (journal.Sources.size() <= journal.Held.size() || !bytes)
+                return std::nullopt;
+            journal.Held.resize(journal.Sources.size() - 1);
+            journal.Held.push_back(*bytes);
         } else {
             return std::nullopt;
         }

@@ -36,6 +36,9 @@ struct JournalCounters {
 //   taken <sha256>                      the record of taken sources after the change; the
 //                                       new one waits as ".Stridon2.taken.new"
 //   source <kind> <size> <sha256> <name>   what the collection takes, one line each
+//   held <hexadecimal bytes>            the source's bytes, right after its source line:
+//                                       the device holds them until it lets go, so that
+//                                       recovery can keep them (TakenContents)
 //   end <sha256 of every byte before this line>
 // A journal without its end line, or whose end does not match, was cut short while it
 // was written: nothing of its change has reached the archive, and it is dropped.
@@ -55,6 +58,9 @@ struct ArchiveJournal {
     std::optional<JournalCounters> Counters;
     std::string TakenAfter; // empty: the record is not changed
     std::vector<TakenSource> Sources;
+    // The bytes of each source, in the order of Sources; a journal written before they
+    // were carried has none.
+    std::vector<std::string> Held;
 
     std::string Serialize() const;
     // Empty when the text is not a whole journal.

@@ -6,6 +6,7 @@
 #include "archive/ImportContext.h"
 #include "archive/Sha256.h"
 #include "archive/StepArchive.h"
+#include "archive/TakenContents.h"
 #include "platform/CoreLog.h"
 #include "platform/FileIo.h"
 #include "platform/FolderListing.h"
@@ -150,6 +151,7 @@ ArchiveTransaction::Outcome ArchiveTransaction::Commit(const ArchiveUpdate &upda
             return giveUp(std::move(done));
         journal.TakenAfter = Sha256::Of(text);
         journal.Sources = update.Taken;
+        journal.Held.assign(update.Held.begin(), update.Held.end());
     }
 
     // The commit: the journal becomes durable in one piece, after everything it names.
@@ -223,6 +225,8 @@ ArchiveRecovery ArchiveTransaction::Recover()
     if (journal->What == ArchiveJournal::Change::Reset)
         recovery.Counters = JournalCounters{};
     FileResult done = Apply(*journal, false);
+    if (done)
+        done = KeepHeld(*journal);
     if (done)
         done = Flush();
     if (!done) {
@@ -311,6 +315,19 @@ FileResult ArchiveTransaction::ApplyTaken(const ArchiveJournal &journal)
     TakenRecord record = Taken();
     record.AddCollection(journal.Sources);
     return FileIo::WriteAtomic(TakenPath(), record.Serialize());
+}
+
+FileResult ArchiveTransaction::KeepHeld(const ArchiveJournal &journal)
+{
+    // The change was cut short before the device let go of what it took, or after: which
+    // one is not known here. Kept, the bytes let the next collection take only what the
+    // device added since; it drops them once the device lets go.
+    const TakenContents kept(TakenContentsFolder());
+    for (std::size_t i = 0; i < journal.Held.size() && i < journal.Sources.size(); ++i) {
+        if (FileResult done = kept.KeepUnflushed(journal.Sources[i], journal.Held[i]); !done)
+            return done;
+    }
+    return FileResult::Done();
 }
 
 FileResult ArchiveTransaction::ApplyReset()

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 class ProfileFile;
@@ -26,6 +27,10 @@ struct ArchiveUpdate {
     std::vector<Month> Months;
     std::optional<JournalCounters> Counters; // written to the settings file when set
     std::vector<TakenSource> Taken;          // added to the record as one collection
+    // The bytes of each source taken, in the order of Taken (they live as long as the
+    // commit): the journal carries them, so that a change cut short before the device
+    // let go of them still has them kept.
+    std::vector<std::string_view> Held;
 };
 
 // What recovery found.
@@ -89,6 +94,7 @@ private:
     FileResult ApplySettings(const ArchiveJournal &journal);
     FileResult ApplyTaken(const ArchiveJournal &journal);
     FileResult ApplyReset();
+    FileResult KeepHeld(const ArchiveJournal &journal);
     FileResult Flush();
     void RemoveLeftovers();
 

@@ -100,6 +100,7 @@ ImportResult FinishDeviceImport(ScsiTransport &transport, int handle, ImportCont
     AdvanceCounters(after, *counted);
     update.Counters = CountersOf(after);
     update.Taken.push_back(source);
+    update.Held.push_back(transfer.Bytes);
     const ArchiveTransaction::Outcome outcome = transaction.Commit(update);
     if (outcome.Reached == ArchiveTransaction::Stage::NotCommitted) {
         // Without the end of the transfer the device keeps its data for the next time.
@@ -114,10 +115,10 @@ ImportResult FinishDeviceImport(ScsiTransport &transport, int handle, ImportCont
     result.Minutes = GrowthOf(after.TotalPeriod, context.Summary.TotalPeriod);
     context.Summary = after;
     if (outcome.Reached != ArchiveTransaction::Stage::Applied) {
+        // The recovery that completes it keeps what was handed over, from the journal.
         CoreLog::Report(LogArea::Archive, "device data kept on the device until the archive is "
                                           "complete: " +
                                               outcome.Failure.What);
-        kept.Keep(source, transfer.Bytes);
         return result;
     }
     endTransfer();

@@ -103,6 +103,7 @@ public:
         bool anyNew = false;
         for (const Pending &file : m_erase) {
             update.Taken.push_back(file.Source);
+            update.Held.push_back(file.Bytes);
             if (!file.New)
                 continue;
             AdvanceCounters(after, file.Delta);
@@ -134,10 +135,9 @@ public:
         for (const Pending &file : m_erase)
             m_files += file.New ? 1 : 0;
         if (outcome.Reached != ArchiveTransaction::Stage::Applied) {
+            // The recovery that completes it keeps what the files hold, from the journal.
             Report("day files kept on the device until the archive is complete: " +
                    outcome.Failure.What);
-            for (const Pending &file : m_erase)
-                m_kept.Keep(file.Source, file.Bytes);
             return;
         }
         for (const Pending &file : m_erase) {

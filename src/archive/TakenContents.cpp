@@ -38,6 +38,18 @@ FileResult TakenContents::Keep(const TakenSource &source, std::string_view bytes
     return kept;
 }
 
+FileResult TakenContents::KeepUnflushed(const TakenSource &source, std::string_view bytes) const
+{
+    const auto path = PathOf(source);
+    if (path.empty())
+        return FileResult::Done();
+    std::error_code ec;
+    std::filesystem::create_directories(m_folder, ec);
+    // A write cut short leaves bytes that do not match the source; the journal that
+    // carries them stays until they are flushed.
+    return FileIo::WriteUnflushed(path, bytes);
+}
+
 std::optional<std::string> TakenContents::Read(const TakenSource &source) const
 {
     const auto path = PathOf(source);

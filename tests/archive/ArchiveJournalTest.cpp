@@ -65,6 +65,11 @@ ArchiveJournal SampleJournal()
     journal.TakenAfter = Sha256::Of("taken");
     journal.Sources = {{TakenSource::DayFile, 3072, Sha256::Of("x"), "20150527.PSO"},
                        {TakenSource::DevicePages, 64, Sha256::Of("y"), "pages"}};
+    // Bytes of every value, and nothing at all.
+    std::string bytes;
+    for (int b = 0; b < 256; ++b)
+        bytes.push_back(static_cast<char>(b));
+    journal.Held = {bytes + "\n\nend ", ""};
     return journal;
 }
 
@@ -75,6 +80,26 @@ TEST(ArchiveJournal, ReadsBackWhatItWrote)
     ArchiveJournal reset;
     reset.What = ArchiveJournal::Change::Reset;
     EXPECT_EQ(ArchiveJournal::Parse(reset.Serialize()), reset);
+    // Only the first source's bytes are carried; a journal of before carries none.
+    for (const std::size_t held : {1u, 0u}) {
+        ArchiveJournal fewer = journal;
+        fewer.Held.resize(held);
+        EXPECT_EQ(ArchiveJournal::Parse(fewer.Serialize()), fewer) << held;
+    }
+}
+
+TEST(ArchiveJournal, HeldBytesBelongToTheSourceBeforeThem)
+{
+    const auto sealed = [](std::string body) { return body + "end " + Sha256::Of(body) + "\n"; };
+    const std::string head = "Stridon2 journal 1\nchange collection\n";
+    const std::string source = "source F 2 " + Sha256::Of("ab") + " 20150527.txt\n";
+    const auto parsed = ArchiveJournal::Parse(sealed(head + source + "held 6162\n"));
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->Held, std::vector<std::string>{"ab"});
+    for (const std::string &body :
+         {head + "held 6162\n", head + source + "held 61\nheld 62\n", head + source + "held 616\n",
+          head + source + "held 6g\n", head + source + "held\n"})
+        EXPECT_FALSE(ArchiveJournal::Parse(sealed(body))) << body;
 }
 
 TEST(ArchiveJournal, AJournalCutShortOrChangedIsNoJournal)
@@ -156,7 +181,7 @@ TEST(TakenContents, KeepsPlainNamesAndAnswersOnlyForTheSameBytes)
 class Transaction : public ImportFixture
 {
 protected:
-    ArchiveUpdate Update(int steps)
+    static ArchiveUpdate Update(int steps)
     {
         ArchiveUpdate update;
         for (int month : {4, 5}) {
@@ -169,7 +194,13 @@ protected:
         counters.Missions[0] = {1, steps, 2};
         update.Counters = counters;
         update.Taken = {{TakenSource::DayFile, 1, Sha256::Of("a"), "20150401.txt"}};
+        update.Held = {"a"};
         return update;
+    }
+    // What is kept of the day file the update takes.
+    std::optional<std::string> Kept() const
+    {
+        return TakenContents(transaction.TakenContentsFolder()).Read(Update(0).Taken[0]);
     }
     ArchiveTransaction transaction{archive, settingsFile};
 };
@@ -185,6 +216,8 @@ TEST_F(Transaction, ACommittedChangeIsRolledForwardFromAnyPoint)
         ASSERT_EQ(transaction.Commit(Update(100)).Reached, ArchiveTransaction::Stage::Applied);
         operations = FileIo::OperationCount();
         transaction.Finish();
+        // The device let go at once: nothing is kept on the way.
+        EXPECT_FALSE(std::filesystem::exists(transaction.TakenContentsFolder()));
     }
     int steps = 100;
     for (int n = 0; n < operations; ++n) {
@@ -211,6 +244,9 @@ TEST_F(Transaction, ACommittedChangeIsRolledForwardFromAnyPoint)
             EXPECT_EQ(summary.TotalSteps, -1) << "nothing to roll forward";
         }
         EXPECT_FALSE(std::filesystem::exists(transaction.JournalPath()));
+        // The device may still hold what a committed change took: it is kept, so that
+        // the next collection takes only what the device added to it.
+        EXPECT_EQ(Kept() == "a", committed);
         // Nothing is left beside the archive.
         for (const auto &entry : std::filesystem::directory_iterator(work / "Data"))
             EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << entry.path();
@@ -228,6 +264,23 @@ TEST_F(Transaction, KeysWrittenMeanwhileSurviveTheRollForward)
     EXPECT_EQ(settingsFile.ReadString("Update", "LastCheck", "", 64), "today");
     EXPECT_EQ(Cell(2015, 5, 1, 0), 305);
     EXPECT_TRUE(transaction.Taken().Contains(Update(0).Taken[0]));
+}
+
+TEST_F(Transaction, AJournalThatCarriesNoBytesStillRecovers)
+{
+    // As a journal written before the bytes were carried: the same lines, no held ones.
+    ArchiveUpdate update = Update(400);
+    update.Held.clear();
+    FileIo::FailAfter(8, true); // committed, nothing renamed into place yet
+    ASSERT_EQ(transaction.Commit(update).Reached, ArchiveTransaction::Stage::Committed);
+    FileIo::ClearFaults();
+    const std::string text = TempDir::Read(transaction.JournalPath());
+    EXPECT_EQ(text.find("held"), std::string::npos);
+    ASSERT_TRUE(RecoverArchive(transaction, summary));
+    EXPECT_EQ(summary.TotalSteps, 400);
+    EXPECT_EQ(Cell(2015, 5, 1, 0), 405);
+    EXPECT_TRUE(transaction.Taken().Contains(update.Taken[0]));
+    EXPECT_FALSE(Kept());
 }
 
 TEST_F(Transaction, AJournalCutShortIsDropped)

@@ -271,6 +271,40 @@ public:
         return ec || size != 0 ? "memory of " + std::to_string(size) + " bytes" : "";
     }
 
+    // The device counts on while it still holds what was taken, or afresh once it let go:
+    // a text day file gets a line at 21:00, a binary one a minute at 2:30, the memory an
+    // hour in March 2016.
+    void Grow()
+    {
+        if (m_kind == Kind::Files) {
+            const fs::path text = sim / "drives/E/20150103.txt";
+            const fs::path binary = sim / "drives/E/20150104.PSO";
+            std::string bytes = fs::exists(text) ? TempDir::Read(text) : "";
+            sim.Write("drives/E/20150103.txt", bytes + Line(21, 0, 21, 4, 123));
+            bytes = fs::exists(binary) ? TempDir::Read(binary) : std::string(3072, '\0');
+            bytes[300] = 0; // 2:30, as BinaryDayFile lays it out
+            bytes[301] = 55;
+            sim.Write("drives/E/20150104.PSO", bytes);
+            return;
+        }
+        SimulatedDevice device;
+        device.Name = m_kind == Kind::Pages ? "watch" : "q7e";
+        device.Drive = m_kind == Kind::Pages ? 'G' : 0;
+        device.Variant = m_kind == Kind::Pages ? 'A' : 'E';
+        std::vector<HourSteps> hours;
+        if (DeviceLeft() != "")
+            hours = DeviceHours(m_kind == Kind::Pages ? 110 : 90);
+        HourSteps added;
+        added.Year = 2016;
+        added.Month = 3;
+        added.Day = 5;
+        added.Hour = 10;
+        for (int m = 0; m < 60; m += 3)
+            added.Minutes[m] = static_cast<uint16_t>(30 + m);
+        hours.push_back(added);
+        EXPECT_TRUE(WriteDeviceMemory(sim.Path(), device, hours));
+    }
+
     std::vector<std::string> Steps(const std::string &log) const
     {
         std::vector<std::string> steps;
@@ -504,6 +538,76 @@ TEST_P(ExactlyOnce, PulledAtAnyStepThenPluggedInAgain)
     }
     std::printf("%s: %zu pull points of %d steps, %d with steps lost or doubled\n",
                 KindName(GetParam()), points.size(), total - reference.FirstOfRun + 1, differing);
+}
+
+TEST_P(ExactlyOnce, KilledBeforeTheDeviceIsEmptiedThenGrown)
+{
+    // The archive holds the collection, the device still holds what it took: killed
+    // after the journal named the change and before the device let go of its data.
+    // The device then counts on before the program starts again; that start must take
+    // only what the device added.
+    const Reference reference = Clean();
+    const int total = static_cast<int>(reference.Steps.size());
+    int committed = 0;
+    int lastErase = 0;
+    for (int n = 1; n <= total; ++n) {
+        const std::string &step = reference.Steps[static_cast<std::size_t>(n - 1)];
+        if (step.starts_with("rename") && step.ends_with(".Stridon2.journal.new"))
+            committed = n;
+        const bool erase =
+            (step.starts_with("remove") && step.find("/drives/") != std::string::npos) ||
+            step.starts_with("device command");
+        if (committed > 0 && erase)
+            lastErase = n;
+    }
+    ASSERT_GT(committed, 0);
+    ASSERT_GT(lastErase, committed);
+
+    // What a clean collection and one after the growth leave.
+    Scenario grownClean(GetParam());
+    ASSERT_TRUE(grownClean.Run({{"STRIDON_QUIT_AFTER_RUNS", "1"}}, "clean.log").Exited);
+    grownClean.Grow();
+    ASSERT_TRUE(StartAgain(grownClean, {}, "grown.log").Exited)
+        << TempDir::Read(grownClean.sim / "grown.log");
+    Reference grown;
+    grown.Months = grownClean.MonthFiles();
+    grown.Saved = grownClean.SavedCounters();
+    ASSERT_NE(grown.Saved, reference.Saved) << "the growth was taken";
+
+    int differing = 0;
+    std::vector<int> points;
+    const char *every = std::getenv("STRIDON_EXACTLY_ONCE_EVERY");
+    for (int n = committed + 1; n <= lastErase; ++n)
+        points.push_back(n);
+    if (!every || std::atoi(every) <= 0) {
+        // The first step after the commit, the first and the last erase.
+        const std::vector<int> all = points;
+        points = {all.front(), all.back()};
+        for (const int n : all) {
+            const std::string &step = reference.Steps[static_cast<std::size_t>(n - 1)];
+            if (step.starts_with("remove") || step.starts_with("device command")) {
+                points.push_back(n);
+                break;
+            }
+        }
+    }
+    for (const int n : std::set<int>(points.begin(), points.end())) {
+        const std::string what = StepTried(GetParam(), "killed", reference.Steps, n);
+        SCOPED_TRACE(what);
+        Scenario scenario(GetParam());
+        const RunResult killed = scenario.Run(
+            {{"STRIDON_STOP_AT_STEP", std::to_string(n)}, {"STRIDON_QUIT_AFTER_RUNS", "1"}},
+            "killed.log");
+        EXPECT_EQ(killed.Signal, SIGKILL) << TempDir::Read(scenario.sim / "killed.log");
+        scenario.Grow();
+        const RunResult again = StartAgain(scenario, {}, "again.log");
+        ASSERT_TRUE(again.Exited) << TempDir::Read(scenario.sim / "again.log");
+        ExpectLikeClean(scenario, grown, what + ", then grown", differing);
+    }
+    std::printf("%s: %zu kill points between the commit and the device's erase, %d with steps "
+                "lost or doubled\n",
+                KindName(GetParam()), std::set<int>(points.begin(), points.end()).size(),
+                differing);
 }
 
 INSTANTIATE_TEST_SUITE_P(DeviceKinds, ExactlyOnce,
