@@ -370,6 +370,15 @@ std::string StepTried(Kind kind, const char *done, const std::vector<std::string
            steps[static_cast<std::size_t>(n - 1)] + ")";
 }
 
+// Runs one collection and kills the program before step n.
+void KillAt(Scenario &scenario, int n)
+{
+    const RunResult killed = scenario.Run(
+        {{"STRIDON_STOP_AT_STEP", std::to_string(n)}, {"STRIDON_QUIT_AFTER_RUNS", "1"}},
+        "killed.log");
+    EXPECT_EQ(killed.Signal, SIGKILL) << TempDir::Read(scenario.sim / "killed.log");
+}
+
 struct Reference {
     std::map<std::string, std::string> Months;
     Counters Saved;
@@ -455,10 +464,7 @@ TEST_P(ExactlyOnce, KilledAtAnyStepThenStartedAgain)
         const std::string what = StepTried(GetParam(), "killed", reference.Steps, n);
         SCOPED_TRACE(what);
         Scenario scenario(GetParam());
-        const RunResult killed = scenario.Run(
-            {{"STRIDON_STOP_AT_STEP", std::to_string(n)}, {"STRIDON_QUIT_AFTER_RUNS", "1"}},
-            "killed.log");
-        EXPECT_EQ(killed.Signal, SIGKILL) << TempDir::Read(scenario.sim / "killed.log");
+        KillAt(scenario, n);
         const RunResult again = StartAgain(scenario, {}, "again.log");
         ASSERT_TRUE(again.Exited) << TempDir::Read(scenario.sim / "again.log");
         ExpectLikeClean(scenario, reference, what, differing);
@@ -575,30 +581,12 @@ TEST_P(ExactlyOnce, KilledBeforeTheDeviceIsEmptiedThenGrown)
     ASSERT_NE(grown.Saved, reference.Saved) << "the growth was taken";
 
     int differing = 0;
-    std::vector<int> points;
-    const char *every = std::getenv("STRIDON_EXACTLY_ONCE_EVERY");
-    for (int n = committed + 1; n <= lastErase; ++n)
-        points.push_back(n);
-    if (!every || std::atoi(every) <= 0) {
-        // The first step after the commit, the first and the last erase.
-        const std::vector<int> all = points;
-        points = {all.front(), all.back()};
-        for (const int n : all) {
-            const std::string &step = reference.Steps[static_cast<std::size_t>(n - 1)];
-            if (step.starts_with("remove") || step.starts_with("device command")) {
-                points.push_back(n);
-                break;
-            }
-        }
-    }
-    for (const int n : std::set<int>(points.begin(), points.end())) {
+    const std::vector<int> points = Chosen(reference.Steps, committed + 1, lastErase);
+    for (const int n : points) {
         const std::string what = StepTried(GetParam(), "killed", reference.Steps, n);
         SCOPED_TRACE(what);
         Scenario scenario(GetParam());
-        const RunResult killed = scenario.Run(
-            {{"STRIDON_STOP_AT_STEP", std::to_string(n)}, {"STRIDON_QUIT_AFTER_RUNS", "1"}},
-            "killed.log");
-        EXPECT_EQ(killed.Signal, SIGKILL) << TempDir::Read(scenario.sim / "killed.log");
+        KillAt(scenario, n);
         scenario.Grow();
         const RunResult again = StartAgain(scenario, {}, "again.log");
         ASSERT_TRUE(again.Exited) << TempDir::Read(scenario.sim / "again.log");
@@ -606,8 +594,7 @@ TEST_P(ExactlyOnce, KilledBeforeTheDeviceIsEmptiedThenGrown)
     }
     std::printf("%s: %zu kill points between the commit and the device's erase, %d with steps "
                 "lost or doubled\n",
-                KindName(GetParam()), std::set<int>(points.begin(), points.end()).size(),
-                differing);
+                KindName(GetParam()), points.size(), differing);
 }
 
 INSTANTIATE_TEST_SUITE_P(DeviceKinds, ExactlyOnce,
