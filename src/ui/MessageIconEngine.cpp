@@ -1,12 +1,11 @@
 #include "ui/MessageIconEngine.h"
 
-#include <QApplication>
+#include "ui/IconModePixmap.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPainterPathStroker>
-#include <QStyle>
-#include <QStyleOption>
 
 namespace
 {
@@ -131,13 +130,7 @@ QPixmap MessageIconEngine::pixmap(const QSize &size, QIcon::Mode mode, QIcon::St
         return QPixmap();
     // Square, centred in a wider or taller request.
     const int side = qMin(size.width(), size.height());
-    QPixmap pixmap = QPixmap::fromImage(Draw(m_sign, side));
-    if (mode != QIcon::Normal && qApp) {
-        QStyleOption option;
-        option.palette = QApplication::palette();
-        pixmap = QApplication::style()->generatedIconPixmap(mode, pixmap, &option);
-    }
-    return pixmap;
+    return IconModePixmap(QPixmap::fromImage(Draw(m_sign, side)), mode);
 }
 
 void MessageIconEngine::paint(QPainter *painter, const QRect &rect, QIcon::Mode mode,

@@ -1,9 +1,8 @@
 #include "ui/PackedIconEngine.h"
 
-#include <QApplication>
+#include "ui/IconModePixmap.h"
+
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOption>
 
 #include <algorithm>
 #include <utility>
@@ -31,12 +30,7 @@ QPixmap PackedIconEngine::pixmap(const QSize &size, QIcon::Mode mode, QIcon::Sta
         return pixmap;
     if (pixmap.width() > size.width() || pixmap.height() > size.height())
         pixmap = pixmap.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    if (mode != QIcon::Normal && qApp) {
-        QStyleOption option;
-        option.palette = QApplication::palette();
-        pixmap = QApplication::style()->generatedIconPixmap(mode, pixmap, &option);
-    }
-    return pixmap;
+    return IconModePixmap(pixmap, mode);
 }
 
 void PackedIconEngine::paint(QPainter *painter, const QRect &rect, QIcon::Mode mode,
