@@ -576,9 +576,10 @@ void CMaintainPage::RunFactorySetup()
 
 void CMaintainPage::OnClockCheck()
 {
-    ResetBeforeClockCheck(DeviceSettings);
-    if (Device.CurrentDrive == 0)
+    if (Device.CurrentDrive == 0) {
+        ResetBeforeClockCheck(DeviceSettings);
         return;
+    }
     m_timeSet->setEnabled(false);
     m_clockCheck->setEnabled(false);
     m_batteryCurve->setEnabled(false);
