@@ -96,6 +96,10 @@ void RunCollection(DeviceLink &link)
         state.RescanPending = true;
         return;
     }
+    // The window is closed: the program ends as soon as the run in progress is done,
+    // and a device found meanwhile is neither asked about nor collected.
+    if (DialogService::Ending())
+        return;
 
     // Found again by a later search while it stays plugged in: it was asked about, and
     // its clock shown, once.

@@ -11,7 +11,8 @@
 //
 // The run works on the device as it was when it began: a device-change notification
 // handled while it waits or shows a text may drop the device state, but the run keeps
-// its handle until it ends, and a device found meanwhile is collected after it.
+// its handle until it ends, and a device found meanwhile is collected after it. Once the
+// main window is closed, the program only ends: no new run starts.
 void RunCollection(DeviceLink &link);
 
 // The topic of the run's question (DialogService::Withdraw): it closes, as a no, when the
