@@ -850,6 +850,7 @@ TEST_F(CollectionRoad, YesForAQ7PulledDuringItsQuestionTakesNothing)
                     watch.Drive = 0;
                     WriteSimulatedDevice(sim.Path(), watch);
                 }
+                Firmware().ClearLog();
                 Notice();
             }
             answer.Result = Answer::Yes;
@@ -865,6 +866,10 @@ TEST_F(CollectionRoad, YesForAQ7PulledDuringItsQuestionTakesNothing)
             continue;
         }
         EXPECT_TRUE(Requests(DialogKind::Message).empty()) << "an error or clock message";
+        // The rest of the run sends the device that went no command, its status read
+        // included.
+        for (const SimLogEntry &sent : Firmware().Log())
+            EXPECT_NE(sent.Device, "watch") << "command " << static_cast<int>(sent.Command);
         EXPECT_EQ(StatusText(), u" Remove Disk-E: done");
         EXPECT_EQ(Summary.TotalSteps, 0);
 
