@@ -236,12 +236,21 @@ bool RewriteClockFile(const std::filesystem::path &driveRoot, int fineTune, int 
     if (!driveRoot.empty()) {
         const std::filesystem::path file = FindRootFile(driveRoot, ClockFileName);
         const auto old = ReadWholeFile(file);
-        const FileResult result = FileIo::WriteAtomic(
-            file, TextModeWrite(ClockFileTimeSetText(old ? *old : std::string(), fineTune, hourMode,
-                                                     localTime)));
-        if (!result)
-            CoreLog::Report(LogArea::Device, "clock file not written: " + result.What);
-        written = static_cast<bool>(result);
+        std::error_code ec;
+        if (!old &&
+            std::filesystem::status(file, ec).type() != std::filesystem::file_type::not_found) {
+            // A file that is there but cannot be read keeps its lines: the clock lines alone
+            // in its place would lose the device's message, picture and display order.
+            CoreLog::Report(LogArea::Device,
+                            "clock file not read, so not replaced: " + file.string());
+        } else {
+            const FileResult result = FileIo::WriteAtomic(
+                file, TextModeWrite(ClockFileTimeSetText(old ? *old : std::string(), fineTune,
+                                                         hourMode, localTime)));
+            if (!result)
+                CoreLog::Report(LogArea::Device, "clock file not written: " + result.What);
+            written = static_cast<bool>(result);
+        }
     }
     settings.WriteString(Ini::LastChange, Ini::Date, Ini::FormatDateTime(localTime));
     settings.WriteString(Ini::LastChange, Ini::FineTune, Ini::FormatInt(fineTune));

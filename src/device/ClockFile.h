@@ -32,8 +32,9 @@ std::string ClockFileTimeSetText(std::string_view oldText, int fineTune, int hou
                                  const std::tm &localTime);
 
 // The time set of a file device: rewrites the drive's CLOCK.TXT as above (replaced
-// whole, never torn) and stores [LastChange] Date, FineTune and HourMode in the settings
-// file whether or not the file could be written. True when the file was written.
+// whole, never torn; a file that is there but cannot be read is left alone) and stores
+// [LastChange] Date, FineTune and HourMode in the settings file whether or not the file
+// could be written. True when the file was written.
 bool RewriteClockFile(const std::filesystem::path &driveRoot, int fineTune, int hourMode,
                       const std::tm &localTime, ProfileFile &settings);
 bool RewriteClockFile(char driveLetter, int fineTune, int hourMode, ProfileFile &settings);

@@ -3,7 +3,15 @@
 #include "platform/Clock.h"
 #include "state/AppConstants.h"
 
+#include <algorithm>
 #include <cstring>
+
+int FineTuneToSend(const DeviceSettingsRecord &record, bool manualFineTune, CommandBlockForm form)
+{
+    const bool suggested = form == CommandBlockForm::TimeSet && !manualFineTune;
+    return std::clamp(suggested ? record.TAdjSuggested : record.TAdj, -FineTuneLimit,
+                      FineTuneLimit);
+}
 
 DeviceBlock BuildCommandBlock(const DeviceSettingsRecord &record, char variantLetter,
                               bool manualFineTune, CommandBlockForm form, const std::tm &localTime)
@@ -21,14 +29,10 @@ DeviceBlock BuildCommandBlock(const DeviceSettingsRecord &record, char variantLe
     block[BlockOffset::Clock + 4] = static_cast<uint8_t>(localTime.tm_min);
     block[BlockOffset::Clock + 5] = static_cast<uint8_t>(localTime.tm_sec);
 
-    if (form == CommandBlockForm::TimeSet) {
-        block[BlockOffset::HourMode] = record.HMod != 0 ? HourMode12 : HourMode24;
-        const int fineTune = manualFineTune ? record.TAdj : record.TAdjSuggested;
-        block[BlockOffset::FineTune] = static_cast<uint8_t>(fineTune & 0xFF);
-    } else {
-        block[BlockOffset::HourMode] = HourMode24;
-        block[BlockOffset::FineTune] = static_cast<uint8_t>(record.TAdj & 0xFF);
-    }
+    block[BlockOffset::HourMode] =
+        form == CommandBlockForm::TimeSet && record.HMod != 0 ? HourMode12 : HourMode24;
+    block[BlockOffset::FineTune] =
+        static_cast<uint8_t>(FineTuneToSend(record, manualFineTune, form) & 0xFF);
     block[BlockOffset::Sped] = static_cast<uint8_t>(record.Sped);
     for (int i = 0; i < 10; ++i)
         block[BlockOffset::Disp + i] = static_cast<uint8_t>(record.Disp[i]);

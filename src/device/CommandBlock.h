@@ -47,6 +47,14 @@ inline constexpr uint8_t HourMode12 = 0x12;
 inline constexpr uint8_t HourMode24 = 0x24;
 inline constexpr uint8_t LedControlOn = 0xED;
 
+// The device takes fine tunes of -99..99 seconds a day.
+inline constexpr int FineTuneLimit = 99;
+
+// The fine tune a block of this form carries: TAdj, or TAdjSuggested in the automatic
+// time set, held to the device's range. A drift measured beyond it gets the strongest
+// correction in the right direction instead of a byte that wraps to the other sign.
+int FineTuneToSend(const DeviceSettingsRecord &record, bool manualFineTune, CommandBlockForm form);
+
 // Fills a block from the record, the variant letter and the given local time.
 DeviceBlock BuildCommandBlock(const DeviceSettingsRecord &record, char variantLetter,
                               bool manualFineTune, CommandBlockForm form, const std::tm &localTime);

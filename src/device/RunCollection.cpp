@@ -96,6 +96,10 @@ void RunCollection(DeviceLink &link)
         state.RescanPending = true;
         return;
     }
+    // The window is closed: the program ends as soon as the run in progress is done,
+    // and a device found meanwhile is neither asked about nor collected.
+    if (DialogService::Ending())
+        return;
 
     // Found again by a later search while it stays plugged in: it was asked about, and
     // its clock shown, once.
@@ -174,15 +178,19 @@ void RunCollection(DeviceLink &link)
     if (!vendor && ourDisk())
         EnsureMarkerFile(link.Drives->RootPath(drive), drive);
 
-    if (vendor) {
-        // The status read uses the run's own device, even if the state moved on.
-        DeviceState device = state;
-        device.CurrentDrive = drive;
-        device.VariantLetter = variant;
-        device.DeviceHandle = handle;
-        StatusRead(*link.Transport, device, *link.Record, language, ShowMessage);
-    } else if (ourDisk()) {
-        ReadClockFile(link.Drives->RootPath(drive), *link.Record);
+    // Its settings. A device pulled during the run is not talked to any more: they are
+    // read when it is plugged in again.
+    if (ourDisk()) {
+        if (vendor) {
+            // The status read uses the run's own device, even if the state moved on.
+            DeviceState device = state;
+            device.CurrentDrive = drive;
+            device.VariantLetter = variant;
+            device.DeviceHandle = handle;
+            StatusRead(*link.Transport, device, *link.Record, language, ShowMessage);
+        } else {
+            ReadClockFile(link.Drives->RootPath(drive), *link.Record);
+        }
     }
 
     state.DeviceSeen = true;

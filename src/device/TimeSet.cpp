@@ -44,7 +44,7 @@ TimeSetResult SendTimeSetBlock(DeviceLink &link)
     const DeviceSettingsRecord &record = *link.Record;
     TimeSetResult result;
     const bool manual = state.ManualFineTune != 0;
-    result.FineTune = manual ? record.TAdj : record.TAdjSuggested;
+    result.FineTune = FineTuneToSend(record, manual, CommandBlockForm::TimeSet);
     result.Time = Clock::Current().LocalNow();
     if (!CurrentDevicePresent(link))
         return result;

@@ -220,7 +220,11 @@ FileResult FileIo::Append(const std::filesystem::path &path, std::string_view by
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
     if (fd < 0)
         return Failed("open", path, errno);
+    const off_t before = ::lseek(fd, 0, SEEK_END);
     int error = WriteAll(fd, bytes);
+    // A write stopped part-way (a full disk) would leave half a record: cut it off.
+    if (error != 0 && before >= 0)
+        (void)::ftruncate(fd, before);
     if (::close(fd) != 0 && error == 0)
         error = errno;
     return error == 0 ? FileResult::Done() : Failed("append to", path, error);

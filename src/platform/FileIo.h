@@ -19,7 +19,8 @@ public:
     // `executable` is set.
     static FileResult WriteAtomic(const std::filesystem::path &path, std::string_view bytes,
                                   bool executable = false);
-    // Appends to the file, creating it when missing.
+    // Appends to the file, creating it when missing. A failed append leaves the file
+    // as long as it was, without part of the bytes.
     static FileResult Append(const std::filesystem::path &path, std::string_view bytes);
     // Copies a file over the target, atomically.
     static FileResult Copy(const std::filesystem::path &from, const std::filesystem::path &to);

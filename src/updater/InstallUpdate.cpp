@@ -13,18 +13,23 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
-#include <iterator>
 #include <thread>
 
 namespace
 {
 
+// False when the file cannot be read to its end. Read through the stream, not its
+// buffer: a read error (or a folder in the file's place) then fails the stream instead
+// of throwing.
 bool ReadAll(const std::filesystem::path &path, std::string &bytes)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    bytes.clear();
+    char chunk[65536];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
+        bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
     return !in.bad();
 }
 
@@ -171,9 +176,17 @@ UpdateResult InstallUpdate(const UpdateJob &job)
                         " does not verify; nothing was changed");
 
     const std::filesystem::path backup = BackupPath(job.program);
-    if (const FileResult saved = FileIo::WriteAtomic(backup, oldProgram, true); !saved)
+    const ProgramWrite saved = WriteProgram(backup, oldProgram);
+    if (!saved.InPlace)
         return Fail(job, UpdateResult::BackupFailed,
-                    "cannot write the backup (" + saved.What + "); nothing was changed");
+                    "cannot write the backup (" + saved.Result.What + "); nothing was changed");
+    // In place but maybe not on the disk: the program is not replaced on a disk that
+    // fails. The copy stays; it is the program as it still is.
+    if (!saved.Result)
+        return Fail(job, UpdateResult::BackupFailed,
+                    "cannot make the backup durable (" + saved.Result.What +
+                        "); the program is unchanged, and " + backup.string() +
+                        " holds a copy of it");
     const ProgramWrite replaced = WriteProgram(job.program, newProgram);
     if (!replaced.InPlace)
         return Fail(job, UpdateResult::ReplaceFailed,

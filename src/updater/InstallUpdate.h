@@ -30,7 +30,8 @@ enum class UpdateResult {
     NoDownload,         // no "tmp/Stridon_Q7_TMP.BIN"
     IncompleteDownload, // it is not a whole program
     BadSignature,       // its signature is missing or does not prove it
-    BackupFailed,       // the backup could not be written; nothing was changed
+    BackupFailed,       // the backup could not be written or flushed; the program is
+                        // unchanged (a backup in place stays, a copy of it)
     ReplaceFailed,      // the program could not be replaced; the old one stays
     StartFailed,        // the new program did not start or ended at once with a failure;
                         // the old one was put back and started
@@ -49,7 +50,8 @@ UpdateJob UpdateJobFromEnvironment(const std::filesystem::path &workFolder);
 // started in its stead. On any failure the old program stays (or is put back) and a line
 // saying what went wrong is appended to "tmp/updater.log". A program file that took its
 // new bytes but whose folder could not be flushed afterwards holds them all the same: the
-// log says so, and the updater goes on from there.
+// log says so, and the updater goes on from there. A backup whose folder could not be
+// flushed stops it before the program is touched; that copy stays, and the log names it.
 UpdateResult InstallUpdate(const UpdateJob &job);
 
 // The backup beside the program.

@@ -11,11 +11,13 @@
 #include "support/TempDir.h"
 
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace
@@ -60,6 +62,32 @@ std::vector<std::string> Fields(const std::string &record)
     }
     return fields;
 }
+
+// Lets files grow only to `limit` bytes while it lives: a write past it stops part-way,
+// as on a disk that fills up in the middle of a write.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t limit)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lower = m_old;
+        lower.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &lower);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
 
 class FetchLog : public ::testing::Test
 {
@@ -181,6 +209,25 @@ TEST_F(FetchLog, LogThatCannotBeOpenedChangesNoSetting)
     EXPECT_FALSE(AppendFetchLog(sources, 1, 1));
     EXPECT_EQ(settingsFile.ReadString("Advance", "LastFetchTime", "x", 80), "x");
     EXPECT_EQ(lastAttempt, clock.Tick);
+}
+
+TEST_F(FetchLog, ARecordCutShortLeavesTheLogAsItWas)
+{
+    ASSERT_TRUE(AppendFetchLog(sources, 1, 1));
+    const std::string before = Log();
+    const std::string lastTime = settingsFile.ReadString("Advance", "LastFetchTime", "", 80);
+    clock.Tick += 2000;
+    clock.Time += 60;
+    {
+        const FileSizeLimit full(before.size() + 20);
+        EXPECT_FALSE(AppendFetchLog(sources, 2, 2));
+    }
+    EXPECT_EQ(Log(), before);
+    EXPECT_EQ(settingsFile.ReadString("Advance", "LastFetchTime", "", 80), lastTime);
+    // The next record follows the last whole one.
+    clock.Tick += 2000;
+    ASSERT_TRUE(AppendFetchLog(sources, 3, 3));
+    EXPECT_TRUE(Log().starts_with(before + "\r\nData Time: "));
 }
 
 TEST_F(FetchLog, DeletedLogStartsAgainWithAnEmptyLine)

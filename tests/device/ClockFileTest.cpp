@@ -222,6 +222,22 @@ TEST(ClockFileTimeSet, FailedWriteKeepsTheOldFile)
     EXPECT_EQ(TempDir::Read(dir / "CLOCK.TXT"), "UStr=keep\r\n");
 }
 
+TEST(ClockFileTimeSet, AClockFileThatCannotBeReadIsNotReplaced)
+{
+    TempDir dir;
+    // A CLOCK.TXT that is there but yields no content; a link to a folder stands in for
+    // a file whose sectors cannot be read. Its message, picture and display lines are
+    // not known, so writing the clock lines alone would lose them.
+    dir.Write("elsewhere/UStr", "keep");
+    std::filesystem::create_directory_symlink(dir / "elsewhere", dir / "CLOCK.TXT");
+    ProfileFile settings(dir / "Stridon2.INI");
+    const RecordingLog log;
+    EXPECT_FALSE(RewriteClockFile(dir.Path(), 4, 0, At(2015, 5, 27, 8, 9, 10), settings));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "CLOCK.TXT"));
+    EXPECT_EQ(TempDir::Read(dir / "elsewhere/UStr"), "keep");
+    EXPECT_TRUE(log.Has(LogArea::Device, {"clock file not read", "CLOCK.TXT"}));
+}
+
 TEST(ClockFileTimeSet, AClockFileNotFlushedToTheDeviceIsNotWritten)
 {
     TempDir dir;

@@ -82,6 +82,8 @@ struct FormCase {
     CommandBlockForm Form;
     bool Manual;
     int HMod;
+    int TAdj;
+    int TAdjSuggested;
     uint8_t HourByte;
     uint8_t FineTuneByte;
 };
@@ -94,21 +96,30 @@ TEST_P(CommandBlockForms, HourModeAndFineTune)
 {
     DeviceSettingsRecord r;
     r.HMod = GetParam().HMod;
-    r.TAdj = 5;
-    r.TAdjSuggested = -140; // more than 99 s a day of drift goes out as its low byte
+    r.TAdj = GetParam().TAdj;
+    r.TAdjSuggested = GetParam().TAdjSuggested;
     const DeviceBlock b =
         BuildCommandBlock(r, 'A', GetParam().Manual, GetParam().Form, At(2015, 5, 27, 8, 0, 0));
     EXPECT_EQ(b[30], GetParam().HourByte);
     EXPECT_EQ(b[31], GetParam().FineTuneByte);
 }
 
-INSTANTIATE_TEST_SUITE_P(All, CommandBlockForms,
-                         ::testing::Values(FormCase{CommandBlockForm::TimeSet, true, 0, 0x24, 5},
-                                           FormCase{CommandBlockForm::TimeSet, true, 1, 0x12, 5},
-                                           FormCase{CommandBlockForm::TimeSet, false, 1, 0x12,
-                                                    0x74},
-                                           FormCase{CommandBlockForm::Factory, false, 1, 0x24, 5},
-                                           FormCase{CommandBlockForm::Factory, true, 0, 0x24, 5}));
+// A fine tune beyond the device's -99..99, as a drift of more than 99 s a day suggests,
+// goes out as the nearest end of that range: its low byte alone would turn a slower
+// clock into a faster one.
+INSTANTIATE_TEST_SUITE_P(
+    All, CommandBlockForms,
+    ::testing::Values(FormCase{CommandBlockForm::TimeSet, true, 0, 5, -140, 0x24, 5},
+                      FormCase{CommandBlockForm::TimeSet, true, 1, 5, -140, 0x12, 5},
+                      FormCase{CommandBlockForm::TimeSet, false, 1, 5, 7, 0x12, 7},
+                      FormCase{CommandBlockForm::TimeSet, false, 1, 5, -140, 0x12, 0x9D},
+                      FormCase{CommandBlockForm::TimeSet, false, 0, 5, 150, 0x24, 0x63},
+                      FormCase{CommandBlockForm::TimeSet, false, 0, 5, 99, 0x24, 0x63},
+                      FormCase{CommandBlockForm::TimeSet, false, 0, 5, -99, 0x24, 0x9D},
+                      FormCase{CommandBlockForm::TimeSet, true, 0, 300, 0, 0x24, 0x63},
+                      FormCase{CommandBlockForm::Factory, false, 1, 5, -140, 0x24, 5},
+                      FormCase{CommandBlockForm::Factory, true, 0, 5, 0, 0x24, 5},
+                      FormCase{CommandBlockForm::Factory, true, 0, -128, 0, 0x24, 0x9D}));
 
 struct PictureCase {
     std::string Name;

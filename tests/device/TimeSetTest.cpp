@@ -144,13 +144,14 @@ TEST_F(TimeSet, BlockOutcomes)
         const TimeSetResult result = SendTimeSetBlock(link);
         sim.ClearFaults();
         EXPECT_EQ(result.Outcome, c.outcome);
-        EXPECT_EQ(result.FineTune, -140);
+        // A suggestion beyond the device's range is sent, and shown, as its nearest end.
+        EXPECT_EQ(result.FineTune, -99);
         EXPECT_EQ(result.Time.tm_hour, 8);
         EXPECT_EQ(result.Time.tm_min, 30);
         const std::string block = TempDir::Read(dir / "devices" / "watch.block");
         if (c.outcome == TimeSetOutcome::Sent) {
             ASSERT_EQ(block.size(), 256u);
-            EXPECT_EQ(static_cast<uint8_t>(block[31]), static_cast<uint8_t>(-140 & 0xFF));
+            EXPECT_EQ(static_cast<uint8_t>(block[31]), static_cast<uint8_t>(-99 & 0xFF));
         } else if (c.outcome == TimeSetOutcome::DeviceGone) {
             EXPECT_TRUE(block.empty());
         }

@@ -236,6 +236,8 @@ protected:
             if (Device.CollectionActive && !pressedWhileCollecting) {
                 pressedWhileCollecting = true;
                 QTest::keyClick(window.get(), Qt::Key_Escape);
+                if (afterEscape)
+                    afterEscape();
             }
         });
         stray.start(0);
@@ -265,7 +267,8 @@ protected:
         return done();
     }
 
-    std::function<void()> beforeRun; // what a test does once the window is made
+    std::function<void()> beforeRun;   // what a test does once the window is made
+    std::function<void()> afterEscape; // what a test does right after the Escape
 
     ProgramStateGuard guard;
     TempDir work;
@@ -847,6 +850,7 @@ TEST_F(CollectionRoad, YesForAQ7PulledDuringItsQuestionTakesNothing)
                     watch.Drive = 0;
                     WriteSimulatedDevice(sim.Path(), watch);
                 }
+                Firmware().ClearLog();
                 Notice();
             }
             answer.Result = Answer::Yes;
@@ -862,6 +866,10 @@ TEST_F(CollectionRoad, YesForAQ7PulledDuringItsQuestionTakesNothing)
             continue;
         }
         EXPECT_TRUE(Requests(DialogKind::Message).empty()) << "an error or clock message";
+        // The rest of the run sends the device that went no command, its status read
+        // included.
+        for (const SimLogEntry &sent : Firmware().Log())
+            EXPECT_NE(sent.Device, "watch") << "command " << static_cast<int>(sent.Command);
         EXPECT_EQ(StatusText(), u" Remove Disk-E: done");
         EXPECT_EQ(Summary.TotalSteps, 0);
 
@@ -1030,6 +1038,27 @@ TEST_F(CollectionRoad, EscapeDuringACollectionEndsTheProgramOnlyAfterTheRun)
             archived += steps;
     }
     EXPECT_EQ(archived, StepsOf(hours));
+}
+
+// A device plugged in after Escape, while the run in progress finishes, is left as it is:
+// the program ends without taking its day files or writing on it, even with AutoConfirm
+// set. The run in progress still takes all it was taking.
+TEST_F(CollectionRoad, ADevicePluggedInAfterEscapeIsNotCollected)
+{
+    Options("AutoConfirm=1\n");
+    afterEscape = [&] {
+        sim.Write("drives/F/20150527.txt", TextDay);
+        Notice();
+    };
+    const std::vector<HourSteps> hours = Hours2026();
+    int result = -1;
+    ASSERT_TRUE(EscapeDuringTheCollection(VendorDevice("watch", 'G', 'A'), hours, result));
+    EXPECT_EQ(result, QDialog::Rejected);
+    EXPECT_FALSE(Device.CollectionActive);
+    EXPECT_EQ(Summary.TotalSteps, StepsOf(hours));
+    EXPECT_TRUE(fs::exists(sim / "drives/F/20150527.txt"));
+    EXPECT_FALSE(fs::exists(sim / "drives/F" / MarkerFileName));
+    EXPECT_FALSE(fs::exists(StepArchive(work.Path()).MonthPath(2015, 5)));
 }
 
 // Once the user asked to end, the rest of the run tells nothing more: the clock message

@@ -336,7 +336,7 @@ TEST_P(SimulatorFaults, EveryFailureIsNoValidAnswer)
     device.CurrentDrive = 'E';
     record.Sped = 8;
     EXPECT_FALSE(ClockCheck(sim, device, record, 0).has_value());
-    EXPECT_EQ(record.Sped, 4);
+    EXPECT_EQ(record.Sped, 8); // a check without an answer keeps what the record held
 
     DeviceBlock r;
     EXPECT_EQ(sim.ReadRecord(device.DeviceHandle, r), GetParam().Result);

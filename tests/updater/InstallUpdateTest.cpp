@@ -134,6 +134,28 @@ TEST_F(InstallUpdateTest, OldProgramThatCannotBePutBackIsNamedInTheLog)
     EXPECT_NE(log.find("it is kept as " + BackupPath(program).string()), std::string::npos) << log;
 }
 
+// The backup is renamed into place, but its folder cannot be flushed: the updater stops
+// there. The program is as it was, and the log says so, naming the copy left beside it.
+TEST_F(InstallUpdateTest, ABackupNotFlushedIsNamedAndTheProgramStaysAsItWas)
+{
+    FileIo::FolderFlushFails(EIO);
+    EXPECT_EQ(InstallUpdate(job), UpdateResult::BackupFailed);
+    FileIo::ClearFaults();
+    EXPECT_EQ(Bytes(program), oldProgram);
+    EXPECT_EQ(Bytes(BackupPath(program)), oldProgram);
+    EXPECT_TRUE(std::filesystem::exists(download));
+    EXPECT_FALSE(std::filesystem::exists(dir / "ran.txt"));
+    const std::string log = Log();
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_NE(log.find("flush the folder of " + BackupPath(program).string()), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("the program is unchanged, and " + BackupPath(program).string() +
+                       " holds a copy of it"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("nothing was changed"), std::string::npos) << log;
+}
+
 // The disk fails after the backup: the new program was renamed into place, but its
 // folder cannot be flushed. The log says what is true, and the new program is started
 // and watched as usual, so that one that cannot run is still put back.

@@ -8,6 +8,7 @@
 #include "app/WorkPaths.h"
 #include "device/ClockCheck.h"
 #include "device/CollectedDevices.h"
+#include "device/CommandBlock.h"
 #include "device/ForgetDevice.h"
 #include "device/TimeSet.h"
 #include "platform/ScsiTransport.h"
@@ -41,7 +42,6 @@ namespace
 constexpr int BackgroundPicture = 206;
 constexpr int DesignWidth = 304;
 constexpr int DesignHeight = 191;
-constexpr int FineTuneLimit = 99;
 constexpr int FineTuneTicks = 10;
 
 const QColor ScaleColour(50, 50, 200);
@@ -576,9 +576,10 @@ void CMaintainPage::RunFactorySetup()
 
 void CMaintainPage::OnClockCheck()
 {
-    ResetBeforeClockCheck(DeviceSettings);
-    if (Device.CurrentDrive == 0)
+    if (Device.CurrentDrive == 0) {
+        ResetBeforeClockCheck(DeviceSettings);
         return;
+    }
     m_timeSet->setEnabled(false);
     m_clockCheck->setEnabled(false);
     m_batteryCurve->setEnabled(false);

@@ -20,9 +20,12 @@
 #include "ui/controls/CColorLabel.h"
 #include "ui/report/CReportPage.h"
 
+#include <QCollator>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace
 {
@@ -159,6 +162,11 @@ void CTotalsPage::Reset()
         QStringList names;
         for (const auto &path : stayed)
             names << QString::fromStdString(path.filename().string());
+        // Named in the order of their names, numbers by their value: the months in turn,
+        // not as the folder happens to list them.
+        QCollator byName;
+        byName.setNumericMode(true);
+        std::sort(names.begin(), names.end(), byName);
         // A folder not read to the end may hold more of them: it is named itself.
         if (!wholeList)
             names << QString::fromStdString(archive.Folder().string());

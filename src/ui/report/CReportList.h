@@ -37,6 +37,9 @@ public:
     int InsertColumn(int index, const QString &heading, Qt::Alignment alignment, int width);
     bool DeleteColumn(int index);
     int GetColumnCount() const;
+    // The width that shows every text of the column whole, its margins and grid line
+    // included.
+    int ColumnTextWidth(int column) const { return sizeHintForColumn(column); }
     QString ColumnHeading(int column) const;
 
     // Inserts a row holding the text in column 0; returns its index or -1.

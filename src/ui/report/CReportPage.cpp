@@ -171,13 +171,24 @@ void CReportPage::InsertColumns()
 {
     const QFontMetrics metrics(m_list->horizontalHeader()->font());
     const int margins = 2 * m_list->style()->pixelMetric(QStyle::PM_HeaderMargin) + 6;
+    m_columnWidths.clear();
     int index = 0;
     for (const ColumnDesign &column : Columns) {
         const QString heading = ColumnHeading(column);
         // A translation longer than its column widens the column instead of being cut.
         const int width = qMax(column.width, metrics.horizontalAdvance(heading) + margins);
         m_list->InsertColumn(index++, heading, column.alignment, width);
+        m_columnWidths.push_back(width);
     }
+}
+
+void CReportPage::FitColumnsToValues()
+{
+    // A value wider than its column (a day of very many steps) widens the column instead
+    // of being cut; a report whose values fit keeps the columns as designed.
+    for (int column = 0; column < static_cast<int>(m_columnWidths.size()); ++column)
+        m_list->setColumnWidth(column, qMax(m_columnWidths[static_cast<std::size_t>(column)],
+                                            m_list->ColumnTextWidth(column)));
 }
 
 void CReportPage::DeleteColumns()
@@ -280,6 +291,7 @@ void CReportPage::FillList()
         m_list->SetItemBkColor(at, -1, position % 2 == 0 ? EvenRowColour : OddRowColour, false);
         ++position;
     }
+    FitColumnsToValues();
     m_list->setUpdatesEnabled(true);
     m_list->viewport()->update();
 }

@@ -4,6 +4,8 @@
 #include "ui/CBitmapPage.h"
 #include "ui/report/ReportBuilder.h"
 
+#include <vector>
+
 class CCurveChart;
 class CReportList;
 class QButtonGroup;
@@ -72,6 +74,8 @@ private:
     void RebuildNowOrWhenShown();
     void BuildIfWaiting();
     void FillList();
+    // Widens the columns whose values are wider than the column's width as inserted.
+    void FitColumnsToValues();
     // The rows of the list, in the order shown.
     std::vector<ReportRow> ShownRows() const;
     void FeedChart();
@@ -91,6 +95,8 @@ private:
     QRadioButton *m_daily;
     QPushButton *m_delete;
     QPushButton *m_sleep;
+    // The width of each column as inserted: the design's, or its heading's when wider.
+    std::vector<int> m_columnWidths;
     int m_buildCount = 0;
     bool m_rebuildWhenShown = false;
 };

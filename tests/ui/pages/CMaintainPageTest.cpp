@@ -595,7 +595,7 @@ TEST_F(MaintainPage, ClockCheckKeepsTheDevicesScrollSpeedForTheNextTimeSet)
     EXPECT_EQ(BlockByte(32), 7);
 }
 
-TEST_F(MaintainPage, ClockCheckWithoutAValidAnswerEndsQuietly)
+TEST_F(MaintainPage, ClockCheckWithoutAValidAnswerEndsQuietlyAndKeepsTheDevicesSettings)
 {
     struct Case {
         const char *name;
@@ -609,16 +609,27 @@ TEST_F(MaintainPage, ClockCheckWithoutAValidAnswerEndsQuietly)
         status.clear();
         DialogService::Reset();
         PlugVendorDevice('E');
+        // What the status read after the collection took from the device.
         DeviceSettings.Sped = 8;
+        DeviceSettings.SetMessage("Keep walking");
+        DeviceSettings.UPic.fill(0xFF);
+        DeviceSettings.UPic[0] = 0x3C;
+        DeviceSettings.Disp = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
         Open();
         Simulator().InjectFault(SimFault{c.fault, SimCommand::ReadStatus});
         Click(1318);
         Simulator().ClearFaults();
         EXPECT_TRUE(Messages().empty());
         EXPECT_EQ(status, std::vector<QString>{QStringLiteral(" >> Checking ...")});
-        EXPECT_EQ(DeviceSettings.Sped, 4); // the reset
         EXPECT_TRUE(Enabled(1317));
         EXPECT_TRUE(Enabled(1318));
+        // A check that learnt nothing forgets nothing: the next time set gives the device
+        // back its own message, picture, display order and speed, not the defaults.
+        Click(1317);
+        EXPECT_EQ(BlockByte(32), 8);
+        EXPECT_EQ(Block().substr(33, 10), std::string("\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a"));
+        EXPECT_EQ(Block().substr(48, 13), std::string("Keep walking\0", 13));
+        EXPECT_EQ(BlockByte(112), 0x3C);
         ScsiTransport::Current().CloseHandle(Device.DeviceHandle);
         Device.DeviceHandle = InvalidDeviceHandle;
     }

@@ -76,18 +76,14 @@ struct TotalsPage : ::testing::Test {
     ProgramStateGuard guard;
     std::vector<std::u16string> statusLine;
 
-    // The status line shows one text "month files not deleted", naming each of these.
+    // The status line shows one text "month files not deleted", naming these in order.
     void ExpectMonthFilesNotDeleted(const QStringList &named) const
     {
         ASSERT_EQ(statusLine.size(), 1u);
         const QString shown = QString::fromStdU16String(statusLine[0]);
         const QString form =
             QString::fromStdU16String(GetAddedText(0, AddedText::MonthFilesNotDeleted));
-        EXPECT_TRUE(shown.startsWith(form.left(form.indexOf(QStringLiteral("%1")))))
-            << shown.toStdString();
-        for (const QString &name : named)
-            EXPECT_TRUE(shown.contains(name)) << shown.toStdString();
-        EXPECT_FALSE(shown.contains(QStringLiteral("%1")));
+        EXPECT_EQ(shown.toStdString(), form.arg(named.join(QStringLiteral(", "))).toStdString());
     }
 
     TotalsPage()
@@ -269,13 +265,19 @@ TEST_F(TotalsPage, ResetAsksAndClearsOnlyWhatItOwns)
     }
 }
 
-TEST_F(TotalsPage, AMonthFileThatStaysIsReportedOnTheStatusLine)
+TEST_F(TotalsPage, MonthFilesThatStayAreReportedOnTheStatusLineInNameOrder)
 {
     Settings.AutoConfirm = 1;
     WriteArchive();
+    // More months, written out of order: the folder lists them in an order of its own.
+    const StepArchive archive(dir.Path());
+    MonthBuffer month;
+    month.SetCell(1, 60, 7);
+    for (const int yearMonth : {201604, 201412, 201601, 201511, 201507, 201603, 201509})
+        ASSERT_TRUE(archive.WriteMonth(yearMonth / 100, yearMonth % 100, month));
     Open();
     // The journal is written, flushed and put in place, the counters and the fetch log
-    // go; both month files stay.
+    // go; every month file stays.
     FileIo::FailAfter(6, true);
     QTest::mouseClick(ResetButton(), Qt::LeftButton);
     FileIo::ClearFaults();
@@ -283,8 +285,9 @@ TEST_F(TotalsPage, AMonthFileThatStaysIsReportedOnTheStatusLine)
     EXPECT_FALSE(Exists("Stridon2.LOG"));
     ASSERT_TRUE(Exists("Data/Pasu201505.BIN"));
     ASSERT_TRUE(Exists("Data/Pasu201506.BIN"));
-    ExpectMonthFilesNotDeleted(
-        {QStringLiteral("Pasu201505.BIN"), QStringLiteral("Pasu201506.BIN")});
+    ExpectMonthFilesNotDeleted({"Pasu201412.BIN", "Pasu201505.BIN", "Pasu201506.BIN",
+                                "Pasu201507.BIN", "Pasu201509.BIN", "Pasu201511.BIN",
+                                "Pasu201601.BIN", "Pasu201603.BIN", "Pasu201604.BIN"});
 }
 
 TEST_F(TotalsPage, AnArchiveFolderThatCannotBeReadIsReportedOnTheStatusLine)

@@ -197,6 +197,49 @@ TEST_F(PageFixture, EveryColumnHeadingFitsInEveryLanguage)
     }
 }
 
+// A column is at least as wide as its widest value: a day of full minutes (seven-digit
+// calories, eight-digit steps) is shown whole, while a walker's month keeps the widths
+// an empty report has.
+TEST_F(PageFixture, EveryValueFitsItsColumnAndUsualReportsKeepTheirWidths)
+{
+    StoreMode("0");
+    Open();
+    std::vector<int> designed;
+    for (int column = 0; column < List().GetColumnCount(); ++column)
+        designed.push_back(List().columnWidth(column));
+
+    MonthBuffer fullDay;
+    for (int minute = 0; minute < 1440; ++minute)
+        fullDay.SetCell(3, minute, 65535);
+    const struct {
+        const char *name;
+        MonthBuffer month;
+        bool usual;
+    } cases[] = {{"a walker's month", RealisticMonth(31, 7), true},
+                 {"a day of full minutes", fullDay, false}};
+    // What a cell needs: its text within the item's margins, and the grid line.
+    const QFontMetrics metrics(List().font());
+    const int margins = 2 * (List().style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 1;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(archive.WriteMonth(2015, 5, c.month));
+        page->DataChanged();
+        ASSERT_GT(List().GetItemCount(), 0);
+        std::vector<int> widths;
+        for (int column = 0; column < List().GetColumnCount(); ++column) {
+            widths.push_back(List().columnWidth(column));
+            for (int row = 0; row < List().GetItemCount(); ++row) {
+                const QString text = List().GetItemText(row, column);
+                EXPECT_GE(List().columnWidth(column), metrics.horizontalAdvance(text) + margins)
+                    << "column " << column << " cuts \"" << text.toStdString() << '"';
+            }
+        }
+        if (c.usual) {
+            EXPECT_EQ(widths, designed);
+        }
+    }
+}
+
 TEST_F(PageFixture, AModeOutsideTheGroupBuildsADayReportWithNoRadioChecked)
 {
     Put(2015, 5, 3, 10, 0, {30, 30});
