@@ -1,6 +1,7 @@
 #include "updater/InstallUpdate.h"
 
 #include "platform/FileIo.h"
+#include "platform/ReadWholeFile.h"
 #include "updater/FailedAtStart.h"
 #include "updater/IsCompleteProgram.h"
 #include "updater/RefusedBuild.h"
@@ -14,23 +15,20 @@
 #include <ctime>
 #include <fstream>
 #include <thread>
+#include <utility>
 
 namespace
 {
 
-// False when the file cannot be read to its end. Read through the stream, not its
-// buffer: a read error (or a folder in the file's place) then fails the stream instead
-// of throwing.
+// False when the file cannot be read to its end (a read error, or a folder in the
+// file's place).
 bool ReadAll(const std::filesystem::path &path, std::string &bytes)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    auto read = ReadWholeFile(path);
+    if (!read)
         return false;
-    bytes.clear();
-    char chunk[65536];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
-        bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
-    return !in.bad();
+    bytes = std::move(*read);
+    return true;
 }
 
 // Ended means gone, or a zombie that only waits to be collected by its parent.

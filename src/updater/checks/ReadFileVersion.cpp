@@ -3,9 +3,11 @@
 #include "updater/ElfFields.h"
 #include "updater/checks/ProgramNotes.h"
 
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
 #include <string>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -89,9 +91,22 @@ bool FindFileVersion(std::string_view bytes, uint32_t &mostSignificant, uint32_t
 bool ReadFileVersion(const std::filesystem::path &file, uint32_t &mostSignificant,
                      uint32_t &leastSignificant)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    // Mapped, not read: the notes sit near the start of a program of tens of megabytes,
+    // and only the pages looked at are read from the disk.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return false;
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return FindFileVersion(bytes, mostSignificant, leastSignificant);
+    struct stat info {};
+    bool found = false;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+        const auto size = static_cast<std::size_t>(info.st_size);
+        void *mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+        if (mapped != MAP_FAILED) {
+            found = FindFileVersion(std::string_view(static_cast<const char *>(mapped), size),
+                                    mostSignificant, leastSignificant);
+            ::munmap(mapped, size);
+        }
+    }
+    ::close(fd);
+    return found;
 }
