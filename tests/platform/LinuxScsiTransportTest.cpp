@@ -147,6 +147,9 @@ INSTANTIATE_TEST_SUITE_P(
                     10000}),
     [](const auto &tp) { return std::string(tp.param.Name); });
 
+namespace
+{
+
 struct ResultCase {
     const char *Name;
     Reply Answer;
@@ -156,6 +159,8 @@ struct ResultCase {
 class SgIoResults : public ::testing::TestWithParam<ResultCase>
 {
 };
+
+} // namespace
 
 TEST_P(SgIoResults, MappedToTransportCodes)
 {

@@ -177,6 +177,9 @@ TEST(ScsiTransport, ZeroLengthGoesOutUnspecifiedWhateverTheCaller)
     EXPECT_EQ(t.Log[0].Request.DataBuffer, nullptr);
 }
 
+namespace
+{
+
 struct ResultCase {
     const char *Name;
     int SystemError;
@@ -188,6 +191,8 @@ struct ResultCase {
 class TransportResults : public ::testing::TestWithParam<ResultCase>
 {
 };
+
+} // namespace
 
 TEST_P(TransportResults, ResultCodes)
 {
