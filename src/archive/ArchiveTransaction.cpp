@@ -105,9 +105,10 @@ ArchiveTransaction::Outcome ArchiveTransaction::Commit(const ArchiveUpdate &upda
             FileIo::Remove(path);
         return Outcome{Stage::NotCommitted, std::move(failure)};
     };
+    // The new content of `path`, written beside it.
     const auto write = [&written](const fs::path &path, std::string_view bytes) {
-        written.push_back(path);
-        return FileIo::WriteUnflushed(path, bytes);
+        written.push_back(Beside(path));
+        return FileIo::WriteUnflushed(Beside(path), bytes, path);
     };
 
     ArchiveJournal journal;
@@ -119,7 +120,7 @@ ArchiveTransaction::Outcome ArchiveTransaction::Commit(const ArchiveUpdate &upda
     for (const ArchiveUpdate::Month &month : update.Months) {
         const std::string bytes = MonthBytes(month.Content);
         const fs::path path = m_archive.MonthPath(month.Year, month.MonthNumber);
-        if (FileResult done = write(Beside(path), bytes); !done)
+        if (FileResult done = write(path, bytes); !done)
             return giveUp(std::move(done));
         journal.Months.push_back({month.Year, month.MonthNumber, Sha256::Of(bytes)});
     }
@@ -137,7 +138,7 @@ ArchiveTransaction::Outcome ArchiveTransaction::Commit(const ArchiveUpdate &upda
             content = *read;
         }
         const std::string after = RewriteCounters(content, *update.Counters);
-        if (FileResult done = write(Beside(m_settingsFile.Path()), after); !done)
+        if (FileResult done = write(m_settingsFile.Path(), after); !done)
             return giveUp(std::move(done));
         journal.SettingsBefore = exists ? Sha256::Of(content) : std::string();
         journal.SettingsAfter = Sha256::Of(after);
@@ -147,7 +148,7 @@ ArchiveTransaction::Outcome ArchiveTransaction::Commit(const ArchiveUpdate &upda
         TakenRecord record = Taken();
         record.AddCollection(update.Taken);
         const std::string text = record.Serialize();
-        if (FileResult done = write(Beside(TakenPath()), text); !done)
+        if (FileResult done = write(TakenPath(), text); !done)
             return giveUp(std::move(done));
         journal.TakenAfter = Sha256::Of(text);
         journal.Sources = update.Taken;
@@ -155,7 +156,7 @@ ArchiveTransaction::Outcome ArchiveTransaction::Commit(const ArchiveUpdate &upda
     }
 
     // The commit: the journal becomes durable in one piece, after everything it names.
-    if (FileResult done = write(Beside(JournalPath()), journal.Serialize()); !done)
+    if (FileResult done = write(JournalPath(), journal.Serialize()); !done)
         return giveUp(std::move(done));
     if (FileResult flushed = Flush(); !flushed)
         return giveUp(std::move(flushed));

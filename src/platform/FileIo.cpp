@@ -86,6 +86,39 @@ bool FolderCannotBeFlushed(int error)
     return error == EINVAL || error == ENOTSUP || error == EROFS || error == EACCES;
 }
 
+// Follows symbolic links from `path` to the file they name, which need not exist: a write
+// to a link replaces that file and keeps the link. 0, or the errno of a link that cannot
+// be read or of a loop.
+int FollowLinks(std::filesystem::path &path)
+{
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat st = {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return 0;
+        std::error_code ec;
+        const std::filesystem::path target = std::filesystem::read_symlink(path, ec);
+        if (ec)
+            return ec.value();
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    return ELOOP;
+}
+
+// The permission bits a file that replaces `path` gets: those of the file it replaces,
+// so that a file the user made private stays private, else those of a new file. Set-id
+// bits are not carried over to new content. An executable file gets the executable bit
+// for its owner and for everyone who may read it.
+mode_t ReplacementMode(const std::filesystem::path &path, bool executable)
+{
+    struct stat st = {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return (executable ? 0777 : 0666) & ~CreationMask();
+    mode_t mode = st.st_mode & 0777;
+    if (executable)
+        mode |= S_IXUSR | ((mode & 0044) >> 2);
+    return mode;
+}
+
 int SyncFolderNow(const std::filesystem::path &folder)
 {
     ++flushes;
@@ -159,20 +192,23 @@ int FileIo::OperationCount()
     return operations;
 }
 
-FileResult FileIo::WriteAtomic(const std::filesystem::path &path, std::string_view bytes,
+FileResult FileIo::WriteAtomic(const std::filesystem::path &given, std::string_view bytes,
                                bool executable)
 {
-    Announce("write", path);
+    Announce("write", given);
     if (InjectedFailure(true))
-        return Injected("write", path);
+        return Injected("write", given);
+    std::filesystem::path path = given;
+    if (const int error = FollowLinks(path); error != 0)
+        return Failed("follow the link", given, error);
     const auto folder = path.parent_path();
     std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0)
         return Failed("create a temporary file for", path, errno);
-    // The ordinary permissions of a new file instead of mkstemp's 0600.
+    // Instead of mkstemp's 0600.
     const char *step = "set the permissions of";
-    int error = ::fchmod(fd, (executable ? 0777 : 0666) & ~CreationMask()) == 0 ? 0 : errno;
+    int error = ::fchmod(fd, ReplacementMode(path, executable)) == 0 ? 0 : errno;
     if (error == 0) {
         step = "write";
         error = WriteAll(fd, bytes);
@@ -249,7 +285,8 @@ FileResult FileIo::Remove(const std::filesystem::path &path)
     return ec ? FileResult::Failed("remove", path.string(), ec) : FileResult::Done();
 }
 
-FileResult FileIo::WriteUnflushed(const std::filesystem::path &path, std::string_view bytes)
+FileResult FileIo::WriteUnflushed(const std::filesystem::path &path, std::string_view bytes,
+                                  const std::filesystem::path &replacing)
 {
     Announce("write beside", path);
     if (InjectedFailure(true))
@@ -257,7 +294,12 @@ FileResult FileIo::WriteUnflushed(const std::filesystem::path &path, std::string
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
         return Failed("create", path, errno);
-    int error = WriteAll(fd, bytes);
+    // Also when the file was left over from an earlier change: it may have another mode.
+    int error = 0;
+    if (!replacing.empty() && ::fchmod(fd, ReplacementMode(replacing, false)) != 0)
+        error = errno;
+    if (error == 0)
+        error = WriteAll(fd, bytes);
     if (::close(fd) != 0 && error == 0)
         error = errno;
     return error == 0 ? FileResult::Done() : Failed("write", path, error);

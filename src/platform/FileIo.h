@@ -14,23 +14,26 @@ class FileIo
 public:
     // Replaces the file with the bytes; a failure leaves the old file untouched, except
     // when the folder cannot be flushed after the rename: the new content is then in
-    // place but may not be on the disk yet, and the failure says so. The new file gets
-    // the ordinary permissions of a new file, with the executable bits when
-    // `executable` is set.
+    // place but may not be on the disk yet, and the failure says so. The new content
+    // keeps the permission bits of the file it replaces; a missing file gets those of a
+    // new file. With `executable` set the file gets the executable bits. A symbolic link
+    // stays and the file it names is replaced (created when missing).
     static FileResult WriteAtomic(const std::filesystem::path &path, std::string_view bytes,
                                   bool executable = false);
     // Appends to the file, creating it when missing. A failed append leaves the file
     // as long as it was, without part of the bytes.
     static FileResult Append(const std::filesystem::path &path, std::string_view bytes);
-    // Copies a file over the target, atomically.
+    // Copies a file over the target, atomically, as WriteAtomic writes it.
     static FileResult Copy(const std::filesystem::path &from, const std::filesystem::path &to);
     // Deletes a file; a missing file counts as deleted.
     static FileResult Remove(const std::filesystem::path &path);
 
     // The pieces of a change that spans several files (the archive's journal): a file
     // written without a flush (created or truncated), a rename, and the flushes that
-    // make a whole group of such writes durable at once.
-    static FileResult WriteUnflushed(const std::filesystem::path &path, std::string_view bytes);
+    // make a whole group of such writes durable at once. A file written to be renamed
+    // over `replacing` later gets the permission bits of that file now.
+    static FileResult WriteUnflushed(const std::filesystem::path &path, std::string_view bytes,
+                                     const std::filesystem::path &replacing = {});
     static FileResult Rename(const std::filesystem::path &from, const std::filesystem::path &to);
     // Flushes everything written to the file system that holds the folder (syncfs): one
     // flush for any number of files.

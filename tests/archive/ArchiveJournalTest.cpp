@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <sys/stat.h>
 
 namespace
 {
@@ -264,6 +265,39 @@ TEST_F(Transaction, KeysWrittenMeanwhileSurviveTheRollForward)
     EXPECT_EQ(settingsFile.ReadString("Update", "LastCheck", "", 64), "today");
     EXPECT_EQ(Cell(2015, 5, 1, 0), 305);
     EXPECT_TRUE(transaction.Taken().Contains(Update(0).Taken[0]));
+}
+
+TEST_F(Transaction, ReplacedFilesKeepTheirModesWhetherAppliedOrRolledForward)
+{
+    const auto modeOf = [](const std::filesystem::path &path) {
+        struct stat st = {};
+        return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 0;
+    };
+    archive.WriteMonth(2015, 4, MonthBuffer());
+    settingsFile.WriteString("Mission", "A_Status", "1");
+    const std::filesystem::path files[] = {archive.MonthPath(2015, 4), settingsFile.Path()};
+    struct Case {
+        const char *name;
+        int okCount; // operations before the change stops; -1: it runs through
+        mode_t mode;
+        int steps;
+    };
+    const Case cases[] = {{"applied", -1, 0600, 500}, {"rolledForward", 8, 0640, 600}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto &path : files)
+            ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+        if (c.okCount >= 0)
+            FileIo::FailAfter(c.okCount, true);
+        const bool applied =
+            transaction.Commit(Update(c.steps)).Reached == ArchiveTransaction::Stage::Applied;
+        FileIo::ClearFaults();
+        EXPECT_EQ(applied, c.okCount < 0);
+        ASSERT_TRUE(RecoverArchive(transaction, summary));
+        EXPECT_EQ(Cell(2015, 4, 1, 0), c.steps + 4);
+        for (const auto &path : files)
+            EXPECT_EQ(modeOf(path), c.mode) << path << " " << std::oct << modeOf(path);
+    }
 }
 
 TEST_F(Transaction, AJournalThatCarriesNoBytesStillRecovers)

@@ -6,7 +6,9 @@
 
 #include <cerrno>
 #include <functional>
+#include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace
@@ -163,6 +165,138 @@ TEST_F(FileIoTest, WriteAtomicSetsTheExecutableBitOnlyWhenAsked)
               perms::none);
     EXPECT_EQ(std::filesystem::status(dir / "program").permissions() & perms::owner_exec,
               perms::owner_exec);
+}
+
+mode_t ModeOf(const std::filesystem::path &path)
+{
+    struct stat st = {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+bool IsLink(const std::filesystem::path &path)
+{
+    return std::filesystem::is_symlink(std::filesystem::symlink_status(path));
+}
+
+// The permission bits of a new file: what the creation mask leaves of `wanted`.
+mode_t NewFileMode(mode_t wanted)
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return wanted & ~mask;
+}
+
+// How the file is written to: by its name, or through a symbolic link.
+enum class Link { None, Relative, Absolute, TwoInARow };
+
+struct ReplaceCase {
+    const char *name;
+    std::optional<mode_t> oldMode; // of the file replaced; none: missing
+    Link link;
+    bool executable;
+    mode_t expected;
+};
+
+TEST_F(FileIoTest, AReplacedFileKeepsItsModeAndALinkKeepsPointingAtIt)
+{
+    const ReplaceCase cases[] = {
+        {"private", 0600, Link::None, false, 0600},
+        {"groupReadable", 0640, Link::None, false, 0640},
+        {"missing", std::nullopt, Link::None, false, NewFileMode(0666)},
+        {"missingProgram", std::nullopt, Link::None, true, NewFileMode(0777)},
+        {"privateProgram", 0700, Link::None, true, 0700},
+        {"programMadeExecutable", 0640, Link::None, true, 0750},
+        {"setIdBitsDropped", 04755, Link::None, false, 0755},
+        {"relativeLink", 0600, Link::Relative, false, 0600},
+        {"absoluteLink", 0640, Link::Absolute, false, 0640},
+        {"twoLinksInARow", 0600, Link::TwoInARow, false, 0600},
+        {"linkToProgram", 0700, Link::Relative, true, 0700},
+        {"danglingLinkCreatesTarget", std::nullopt, Link::Relative, false, NewFileMode(0666)},
+    };
+    for (const ReplaceCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto folder = dir / c.name;
+        std::filesystem::create_directories(folder / "real");
+        std::filesystem::create_directories(folder / "links");
+        const auto target = folder / "real" / "target";
+        if (c.oldMode) {
+            dir.Write((std::filesystem::path(c.name) / "real" / "target").string(), "old");
+            ASSERT_EQ(::chmod(target.c_str(), *c.oldMode), 0);
+        }
+        // A relative link resolves from the folder of the link, not the current one.
+        const auto link = folder / "links" / "settings.ini";
+        std::filesystem::path written = target;
+        switch (c.link) {
+        case Link::None:
+            break;
+        case Link::Relative:
+            std::filesystem::create_symlink("../real/target", link);
+            written = link;
+            break;
+        case Link::Absolute:
+            std::filesystem::create_symlink(target, link);
+            written = link;
+            break;
+        case Link::TwoInARow:
+            std::filesystem::create_symlink("../real/target", link);
+            written = folder / "first";
+            std::filesystem::create_symlink("links/settings.ini", written);
+            break;
+        }
+        ASSERT_TRUE(FileIo::WriteAtomic(written, "new", c.executable));
+        EXPECT_EQ(TempDir::Read(target), "new");
+        EXPECT_EQ(ModeOf(target), c.expected) << std::oct << ModeOf(target);
+        if (c.link != Link::None) {
+            EXPECT_TRUE(IsLink(written)) << "the link was replaced by a file";
+            EXPECT_TRUE(IsLink(link));
+        }
+        // Nothing is left beside the target.
+        int entries = 0;
+        for ([[maybe_unused]] const auto &e : std::filesystem::directory_iterator(folder / "real"))
+            ++entries;
+        EXPECT_EQ(entries, 1);
+    }
+}
+
+TEST_F(FileIoTest, ALinkThatLeadsInACircleIsAFailure)
+{
+    const auto a = dir / "a";
+    std::filesystem::create_symlink("b", a);
+    std::filesystem::create_symlink("a", dir / "b");
+    const FileResult result = FileIo::WriteAtomic(a, "new");
+    EXPECT_FALSE(result);
+    EXPECT_EQ(result.Error, std::errc::too_many_symbolic_link_levels) << result.What;
+    EXPECT_TRUE(IsLink(a));
+    EXPECT_TRUE(IsLink(dir / "b"));
+}
+
+TEST_F(FileIoTest, ACopyKeepsTheModeOfTheFileItReplacesAndItsLink)
+{
+    const auto source = dir.Write("source", "copied");
+    ASSERT_EQ(::chmod(source.c_str(), 0644), 0);
+    const auto target = dir.Write("target", "old");
+    ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
+    std::filesystem::create_symlink("target", dir / "link");
+    for (const char *to : {"target", "link"}) {
+        SCOPED_TRACE(to);
+        ASSERT_TRUE(FileIo::Copy(source, dir / to));
+        EXPECT_EQ(TempDir::Read(target), "copied");
+        EXPECT_EQ(ModeOf(target), 0600u) << std::oct << ModeOf(target);
+        EXPECT_TRUE(IsLink(dir / "link"));
+    }
+}
+
+TEST_F(FileIoTest, AFileWrittenToReplaceAnotherLaterGetsItsMode)
+{
+    const auto month = dir.Write("month", "old");
+    ASSERT_EQ(::chmod(month.c_str(), 0600), 0);
+    // Left over by an earlier change with other bits.
+    const auto waiting = dir.Write(".month.new", "leftover");
+    ASSERT_EQ(::chmod(waiting.c_str(), 0666), 0);
+    ASSERT_TRUE(FileIo::WriteUnflushed(waiting, "new", month));
+    EXPECT_EQ(ModeOf(waiting), 0600u) << std::oct << ModeOf(waiting);
+    ASSERT_TRUE(FileIo::WriteUnflushed(dir / ".fresh.new", "new", dir / "fresh"));
+    EXPECT_EQ(ModeOf(dir / ".fresh.new"), NewFileMode(0666)) << std::oct;
 }
 
 TEST_F(FileIoTest, FailuresOfTheFileSystemAreResults)
