@@ -96,7 +96,8 @@ bool ReadFileVersion(const std::filesystem::path &file, uint32_t &mostSignifican
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    struct stat info {};
+    struct stat info {
+    };
     bool found = false;
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
         const auto size = static_cast<std::size_t>(info.st_size);
