@@ -70,7 +70,7 @@ ScsiCdb ReadPageCdb(int pageNumber)
 }
 
 int ScsiTransport::Send(int handle, const ScsiCdb &cdb, ScsiDirection direction, uint8_t *buffer,
-                        uint32_t length, uint32_t timeoutSeconds)
+                        uint32_t length, uint32_t timeoutSeconds, uint32_t *residual)
 {
     PassThroughRequest request;
     request.Cdb = cdb;
@@ -93,7 +93,22 @@ int ScsiTransport::Send(int handle, const ScsiCdb &cdb, ScsiDirection direction,
     const int error = Execute(handle, request);
     if (error != 0)
         return error;
+    if (residual)
+        *residual = request.Residual;
     return 0 - static_cast<int>(request.ScsiStatus);
+}
+
+int ScsiTransport::ReadWhole(int handle, const ScsiCdb &cdb, DeviceBlock &buffer,
+                             uint32_t timeoutSeconds)
+{
+    buffer.fill(0);
+    uint32_t residual = 0;
+    const int result = Send(handle, cdb, ScsiDirection::DataIn, buffer.data(),
+                            static_cast<uint32_t>(buffer.size()), timeoutSeconds, &residual);
+    if (result != 0 || residual == 0)
+        return result;
+    buffer.fill(0);
+    return EIO;
 }
 
 int ScsiTransport::SendOnce(int handle, const ScsiCdb &cdb, ScsiDirection direction,
@@ -162,9 +177,8 @@ int ScsiTransport::WriteBlock(int handle, const DeviceBlock &block)
 
 int ScsiTransport::ReadPage(int handle, int pageNumber, DeviceBlock &buffer)
 {
-    buffer.fill(0);
-    return PassThrough(handle, ReadPageCdb(pageNumber), ScsiDirection::DataIn, buffer.data(),
-                       PageDataLength, CommandTimeoutSeconds);
+    static_assert(PageDataLength == std::tuple_size_v<DeviceBlock>);
+    return ReadWhole(handle, ReadPageCdb(pageNumber), buffer, CommandTimeoutSeconds);
 }
 
 int ScsiTransport::EndTransfer(int handle)
@@ -175,9 +189,8 @@ int ScsiTransport::EndTransfer(int handle)
 
 int ScsiTransport::ReadRecord(int handle, DeviceBlock &buffer)
 {
-    buffer.fill(0);
-    return PassThrough(handle, VendorCdb(SubReadRecord), ScsiDirection::DataIn, buffer.data(),
-                       RecordDataLength, RecordTimeoutSeconds);
+    static_assert(RecordDataLength == std::tuple_size_v<DeviceBlock>);
+    return ReadWhole(handle, VendorCdb(SubReadRecord), buffer, RecordTimeoutSeconds);
 }
 
 int ScsiTransport::UnlockVolume(int handle)

@@ -56,7 +56,7 @@ inline constexpr uint32_t StatusChallengeKey = 0x5CA1AB1Eu;
 
 // One command as it goes to the device: the counterpart of the pass-through structure.
 // The transport fills it; an implementation carries it to the device and stores the
-// device's SCSI status.
+// device's SCSI status and how much of the data did not arrive.
 struct PassThroughRequest {
     ScsiCdb Cdb{};
     uint8_t CdbLength = 16;
@@ -66,6 +66,7 @@ struct PassThroughRequest {
     uint8_t *DataBuffer = nullptr;
     uint32_t SenseInfoLength = SenseAreaLength;
     uint8_t ScsiStatus = 0; // out
+    uint32_t Residual = 0;  // out: bytes of the data phase that did not arrive
 };
 
 // Volume access and the device's command set. One instance is in use program-wide
@@ -77,7 +78,9 @@ struct PassThroughRequest {
 //   positive         the system error of the pass-through call (errno)
 //   0 minus status   the device answered: 0 GOOD, -2 CHECK CONDITION, ...
 // Callers judge an answer by its content; each read clears its buffer first, so a
-// failed read leaves zeros, which no caller takes for a valid answer.
+// failed read leaves zeros, which no caller takes for a valid answer. A page or record
+// must arrive whole: one the device answers short, though with GOOD status, is EIO and
+// leaves zeros too, since its missing end would otherwise read as the end of the data.
 class ScsiTransport
 {
 public:
@@ -107,10 +110,10 @@ public:
     int ReadStatus(int handle, DeviceBlock &buffer, uint32_t challenge);
     // Sends bytes 0..255 of the command block.
     int WriteBlock(int handle, const DeviceBlock &block);
-    // Data page by number (only its low 8 bits reach the device).
+    // Data page by number (only its low 8 bits reach the device); EIO when it came short.
     int ReadPage(int handle, int pageNumber, DeviceBlock &buffer);
     int EndTransfer(int handle);
-    // The next data record.
+    // The next data record; EIO when it came short.
     int ReadRecord(int handle, DeviceBlock &buffer);
     // Up to 3 attempts, 200 ms apart after each failure; 0 or the last error.
     int UnlockVolume(int handle);
@@ -133,7 +136,9 @@ protected:
 
 private:
     int Send(int handle, const ScsiCdb &cdb, ScsiDirection direction, uint8_t *buffer,
-             uint32_t length, uint32_t timeoutSeconds);
+             uint32_t length, uint32_t timeoutSeconds, uint32_t *residual = nullptr);
+    // Reads a page or record that must arrive whole.
+    int ReadWhole(int handle, const ScsiCdb &cdb, DeviceBlock &buffer, uint32_t timeoutSeconds);
     // Sends on a handle just opened and closes it again.
     int SendOnce(int handle, const ScsiCdb &cdb, ScsiDirection direction, uint8_t *buffer,
                  uint32_t length, uint32_t timeoutSeconds);

@@ -204,6 +204,58 @@ TEST_F(DeviceImport, RecordsThatAreNotUnderstoodStayOnTheDevice)
     EXPECT_TRUE(messages.empty());
 }
 
+// A page or record of which only a part arrived, though the device said all was well,
+// is not the end of the data: the device keeps all it holds for the next time.
+TEST_F(DeviceImport, AnAnswerThatArrivesShortKeepsTheDataOnTheDevice)
+{
+    struct Case {
+        const char *name;
+        char variant;
+        SimCommand command;
+        SimFaultKind kind;
+    };
+    const Case cases[] = {
+        {"part of a page", 'A', SimCommand::ReadPage, SimFaultKind::ShortAnswer},
+        {"page without data", 'A', SimCommand::ReadPage, SimFaultKind::NoAnswer},
+        {"part of a record", 'E', SimCommand::ReadRecord, SimFaultKind::ShortAnswer},
+        {"record without data", 'E', SimCommand::ReadRecord, SimFaultKind::NoAnswer},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(work);
+        std::filesystem::create_directories(work);
+        summary = {};
+        messages.clear();
+        sim.ClearFaults();
+        sim.ClearLog();
+        AddDevice(c.variant);
+        if (c.variant == 'E') {
+            SetRecords({RecordBytes(15, 5, 27, 0, 5, false), RecordBytes(15, 5, 27, 12, 5, false),
+                        RecordBytes(15, 5, 28, 0, 5, true)});
+        } else {
+            std::map<int, std::vector<std::string>> pages;
+            for (int page = 8; page <= 10; page += 2) {
+                for (int r = 0; r < 8; ++r)
+                    pages[page].push_back(PageRecordBytes(15, 5, 27, (page - 8) * 4 + r, {9, 9}));
+            }
+            SetPages(pages);
+        }
+        const std::string extension = c.variant == 'E' ? ".records" : ".pages";
+        const std::string before = Memory(extension.c_str());
+        // The first answer arrives whole, of the second only 200 of its 512 bytes (or none).
+        sim.InjectFault({c.kind, c.command, 1, false, 200});
+        ImportContext context = Context();
+        const ImportResult result = c.variant == 'E' ? ImportDeviceRecords(sim, handle, context)
+                                                     : ImportDevicePages(sim, handle, context);
+        EXPECT_EQ(result.Steps, 0);
+        EXPECT_EQ(Commands(SimCommand::EndTransfer), 0);
+        EXPECT_TRUE(Memory(extension.c_str()) == before) << "the device keeps its data";
+        EXPECT_EQ(summary.TotalSteps, 0);
+        EXPECT_FALSE(std::filesystem::exists(work / "Data"));
+        EXPECT_EQ(messages, std::vector<std::u16string>{u"### Data Collection Error ###"});
+    }
+}
+
 TEST_F(DeviceImport, AllLowPagesAreReadWhenFull)
 {
     AddDevice('A');

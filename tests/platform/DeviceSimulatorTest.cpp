@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -312,6 +311,7 @@ struct FaultCase {
     const char *Name;
     SimFaultKind Kind;
     int Result;
+    int RecordResult; // a record must arrive whole
 };
 
 class SimulatorFaults : public SimulatorTest, public ::testing::WithParamInterface<FaultCase>
@@ -339,11 +339,8 @@ TEST_P(SimulatorFaults, EveryFailureIsNoValidAnswer)
     EXPECT_EQ(record.Sped, 8); // a check without an answer keeps what the record held
 
     DeviceBlock r;
-    EXPECT_EQ(sim.ReadRecord(device.DeviceHandle, r), GetParam().Result);
-    if (GetParam().Kind == SimFaultKind::ShortAnswer) {
-        EXPECT_EQ(r[1], 5); // what arrived is real, the rest stays zero
-        EXPECT_TRUE(std::all_of(r.begin() + 8, r.end(), [](uint8_t b) { return b == 0; }));
-    } else if (GetParam().Kind != SimFaultKind::Garbage) {
+    EXPECT_EQ(sim.ReadRecord(device.DeviceHandle, r), GetParam().RecordResult);
+    if (GetParam().Kind != SimFaultKind::Garbage) {
         EXPECT_EQ(r, DeviceBlock{});
     }
     std::array<uint8_t, 64> inquiry{};
@@ -356,15 +353,15 @@ TEST_P(SimulatorFaults, EveryFailureIsNoValidAnswer)
     EXPECT_EQ(std::filesystem::file_size(dir / "devices/watch.records"), 512u);
 }
 
-INSTANTIATE_TEST_SUITE_P(All, SimulatorFaults,
-                         ::testing::Values(FaultCase{"NoAnswer", SimFaultKind::NoAnswer, 0},
-                                           FaultCase{"CheckCondition", SimFaultKind::CheckCondition,
-                                                     -2},
-                                           FaultCase{"ShortAnswer", SimFaultKind::ShortAnswer, 0},
-                                           FaultCase{"Garbage", SimFaultKind::Garbage, 0},
-                                           FaultCase{"Timeout", SimFaultKind::Timeout, ETIMEDOUT},
-                                           FaultCase{"Vanish", SimFaultKind::Vanish, ENODEV}),
-                         [](const auto &tp) { return std::string(tp.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    All, SimulatorFaults,
+    ::testing::Values(FaultCase{"NoAnswer", SimFaultKind::NoAnswer, 0, EIO},
+                      FaultCase{"CheckCondition", SimFaultKind::CheckCondition, -2, -2},
+                      FaultCase{"ShortAnswer", SimFaultKind::ShortAnswer, 0, EIO},
+                      FaultCase{"Garbage", SimFaultKind::Garbage, 0, 0},
+                      FaultCase{"Timeout", SimFaultKind::Timeout, ETIMEDOUT, ETIMEDOUT},
+                      FaultCase{"Vanish", SimFaultKind::Vanish, ENODEV, ENODEV}),
+    [](const auto &tp) { return std::string(tp.param.Name); });
 
 TEST_F(SimulatorTest, DeviceVanishesMidTransfer)
 {

@@ -27,6 +27,7 @@ struct Reply {
     unsigned short Host = 0;
     unsigned short Driver = 0;
     uint8_t Fill = 0x5A;
+    int Resid = 0;
 };
 
 LinuxScsiTransport Make(std::vector<Seen> &seen, const Reply &reply)
@@ -51,6 +52,7 @@ LinuxScsiTransport Make(std::vector<Seen> &seen, const Reply &reply)
             h.status = reply.Status;
             h.host_status = reply.Host;
             h.driver_status = reply.Driver;
+            h.resid = reply.Resid;
             return 0;
         });
 }
@@ -196,6 +198,27 @@ TEST(LinuxScsiTransport, FailedCallLeavesTheClearedBuffer)
     buffer.fill(0x33);
     t.ReadStatus(fd, buffer, 0);
     EXPECT_EQ(buffer, DeviceBlock{});
+    t.CloseHandle(fd);
+}
+
+// A page or record the device answered short of its 512 bytes is not read; an inquiry
+// answer is shorter than the room offered for it and still counts.
+TEST(LinuxScsiTransport, ShortAnswerOfAPageOrRecordIsNotRead)
+{
+    std::vector<Seen> seen;
+    Reply reply;
+    reply.Resid = 200;
+    LinuxScsiTransport t = Make(seen, reply);
+    std::array<uint8_t, 64> inquiry{};
+    EXPECT_EQ(t.Inquiry('E', inquiry), 0);
+    EXPECT_EQ(inquiry[8], 0x5A);
+    const int fd = t.OpenDevicePath("/dev/null");
+    DeviceBlock block;
+    EXPECT_EQ(t.ReadPage(fd, 8, block), EIO);
+    EXPECT_EQ(block, DeviceBlock{});
+    block.fill(0x33);
+    EXPECT_EQ(t.ReadRecord(fd, block), EIO);
+    EXPECT_EQ(block, DeviceBlock{});
     t.CloseHandle(fd);
 }
 

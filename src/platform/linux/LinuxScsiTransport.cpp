@@ -2,6 +2,7 @@
 
 #include "platform/Volumes.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/ioctl.h>
@@ -71,6 +72,8 @@ int SgIoResult(const sg_io_hdr_t &header, PassThroughRequest &request)
     if (driver != 0 && driver != DriverSense)
         return EIO;
     request.ScsiStatus = header.status;
+    request.Residual =
+        header.resid > 0 ? std::min(static_cast<uint32_t>(header.resid), header.dxfer_len) : 0;
     return 0;
 }
 

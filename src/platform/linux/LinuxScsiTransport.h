@@ -13,9 +13,10 @@
 sg_io_hdr_t BuildSgIoRequest(PassThroughRequest &request,
                              std::array<uint8_t, SenseAreaLength> &sense);
 
-// The transport result of a completed SG_IO call: 0 with request.ScsiStatus set when
-// the device answered; a positive errno when the host adapter or the driver reports a
-// failure (ETIMEDOUT for a time-out, ENODEV when the device is gone, EIO otherwise).
+// The transport result of a completed SG_IO call: 0 with request.ScsiStatus and
+// request.Residual set when the device answered; a positive errno when the host adapter
+// or the driver reports a failure (ETIMEDOUT for a time-out, ENODEV when the device is
+// gone, EIO otherwise).
 int SgIoResult(const sg_io_hdr_t &header, PassThroughRequest &request);
 
 // Commands through the Linux SCSI pass-through (SG_IO) on the node the drive list names

@@ -312,6 +312,8 @@ int DeviceSimulator::Answer(const OpenDevice &open, PassThroughRequest &request,
             return 0;
         case SimFaultKind::NoAnswer:
             request.ScsiStatus = ScsiStatusGood;
+            if (request.Direction == ScsiDirection::DataIn)
+                request.Residual = request.DataTransferLength;
             return 0;
         case SimFaultKind::Garbage:
             if (request.Direction == ScsiDirection::DataIn)
@@ -333,6 +335,7 @@ int DeviceSimulator::Answer(const OpenDevice &open, PassThroughRequest &request,
             const uint32_t arrived = std::min(fault->ShortLength, request.DataTransferLength);
             std::copy_n(full.begin(), arrived, request.DataBuffer);
             request.ScsiStatus = inner.ScsiStatus;
+            request.Residual = request.DataTransferLength - arrived;
             return result;
         }
         }
@@ -383,6 +386,7 @@ int DeviceSimulator::AnswerInquiry(const std::optional<SimulatedDevice> &device,
         {static_cast<uint32_t>(answer.size()), request.Cdb[4], request.DataTransferLength});
     std::copy_n(answer.begin(), length, request.DataBuffer);
     request.ScsiStatus = ScsiStatusGood;
+    request.Residual = request.DataTransferLength - length;
     return 0;
 }
 
