@@ -72,7 +72,7 @@ CMainDlg::CMainDlg(QWidget *parent, CPageTabCtrl::PageFactory pages)
                                static_cast<qsizetype>(text.NamesLength));
     };
     hooks.DeviceLabel = [this](std::u16string_view text) {
-        m_deviceLabel->ShowText(QString::fromStdU16String(std::u16string(text)));
+        ShowDeviceLabel(QString::fromStdU16String(std::u16string(text)));
     };
     hooks.PumpMessages = [] { CMainDlg::PumpMessages(); };
     hooks.DataChanged = [this] { m_tabHost->DataChanged(); };
@@ -251,9 +251,15 @@ void CMainDlg::RenewTitle()
         label =
             QStringLiteral("%1 %2 (%3:)")
                 .arg(model, CatalogueText(Msg::AppName), QChar::fromLatin1(Device.CurrentDrive));
-    m_deviceLabel->ShowText(label);
-    m_deviceLabel->setAccessibleName(label);
+    ShowDeviceLabel(label);
     RenewPictureButton();
+}
+
+void CMainDlg::ShowDeviceLabel(const QString &text)
+{
+    m_deviceLabel->ShowText(text);
+    // Named as it reads: a name set once would go on naming the device that was.
+    m_deviceLabel->setAccessibleName(text);
 }
 
 void CMainDlg::RenewPictureButton()

@@ -77,6 +77,8 @@ private:
     void CreateControls(CPageTabCtrl::PageFactory pages);
     void OnDateSelected(bool notify);
     void ApplyCalendarLanguage();
+    // Shows the device label's text, which is also its accessible name.
+    void ShowDeviceLabel(const QString &text);
     // The picture button's accessible name, and whether the keyboard reaches it.
     void RenewPictureButton();
 

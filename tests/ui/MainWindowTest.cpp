@@ -32,6 +32,7 @@
 #include "ui/report/CReportPage.h"
 #include "ui/report/ReportPageControls.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLocale>
@@ -356,8 +357,14 @@ TEST_F(MainDlg, DeviceCodeReachesTheWindowThroughTheShellHooks)
         SetStatusLine(u" New coming Disk-E:");
         EXPECT_EQ(Label(window, CMainDlg::StatusLineId).text(),
                   QStringLiteral(" New coming Disk-E:"));
+        // What the label says is also what a screen reader hears of it.
+        const auto heard = [&window] {
+            return QAccessible::queryAccessibleInterface(&Label(window, CMainDlg::DeviceLabelId))
+                ->text(QAccessible::Name);
+        };
         SetDeviceLabel(u"Q7 device");
         EXPECT_EQ(Label(window, CMainDlg::DeviceLabelId).text(), QStringLiteral("Q7 device"));
+        EXPECT_EQ(heard(), QStringLiteral("Q7 device"));
         NotifyDataChanged();
         EXPECT_EQ(Delivered, EveryPage(Note::DataChanged));
         Delivered.clear();
@@ -373,6 +380,7 @@ TEST_F(MainDlg, DeviceCodeReachesTheWindowThroughTheShellHooks)
         EXPECT_EQ(Label(window, CMainDlg::StatusLineId).text(),
                   QStringLiteral(" New coming Disk-E:"));
         EXPECT_EQ(Label(window, CMainDlg::DeviceLabelId).text(), Text(77));
+        EXPECT_EQ(heard(), Text(77));
         EXPECT_EQ(Device.CurrentDrive, 0);
         ASSERT_FALSE(Delivered.empty());
         EXPECT_EQ(Delivered.front(), std::make_pair(0, Note::DataChanged));

@@ -33,7 +33,8 @@ void CHoverButton2::SetDrawSize(int width, int height)
 
 void CHoverButton2::paintEvent(QPaintEvent *)
 {
-    if (m_picture.isNull())
+    // An empty area draws nothing: an empty source rectangle would mean the whole picture.
+    if (m_picture.isNull() || m_width <= 0 || m_height <= 0)
         return;
     QPainter painter(this);
     // On a screen scaled by other than the picture's own ratio (the twice-size picture at

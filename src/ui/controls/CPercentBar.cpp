@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QThread>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 CPercentBar::CPercentBar(QWidget *parent) : QWidget(parent)
@@ -143,7 +144,9 @@ QString CPercentBar::Percentage() const
         return QString();
     const double fraction =
         (double(m_position.load()) - m_lower) / (double(m_upper) - double(m_lower));
-    return QStringLiteral("%1%").arg(int(std::trunc(fraction * 100)));
+    // Far outside a narrow range the percentage would not fit the number shown.
+    const double percent = std::clamp(std::trunc(fraction * 100), double(INT_MIN), double(INT_MAX));
+    return QStringLiteral("%1%").arg(int(percent));
 }
 
 void CPercentBar::RenewAccessibleName()

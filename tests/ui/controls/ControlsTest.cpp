@@ -266,15 +266,24 @@ TEST(HoverButton, DrawsThePictureUnscaledFromTheTopLeftInEveryState)
 
 TEST(HoverButton, DrawsNoMoreThanTheStoredArea)
 {
-    Backdropped page;
-    auto *button = new CHoverButton2(&page);
-    button->setGeometry(0, 0, 40, 40);
-    button->SetDrawSize(20, 20);
-    button->SetPicture(Quadrants().toImage());
-    const QImage image = Render(page);
-    EXPECT_EQ(image.pixelColor(5, 5), QColor(Qt::red));
-    EXPECT_EQ(image.pixelColor(25, 5), Backdrop);
-    EXPECT_EQ(image.pixelColor(25, 25), Backdrop);
+    // An area without width or height, before its owner has set one or after it set
+    // nothing, shows nothing of the picture.
+    const struct {
+        int width, height;
+        QColor topLeft;
+    } cases[] = {{20, 20, Qt::red}, {0, 0, Backdrop},   {0, 20, Backdrop},
+                 {20, 0, Backdrop}, {-5, 20, Backdrop}, {20, -5, Backdrop}};
+    for (const auto &c : cases) {
+        Backdropped page;
+        auto *button = new CHoverButton2(&page);
+        button->setGeometry(0, 0, 40, 40);
+        button->SetDrawSize(c.width, c.height);
+        button->SetPicture(Quadrants().toImage());
+        const QImage image = Render(page);
+        EXPECT_EQ(image.pixelColor(5, 5), c.topLeft) << c.width << " x " << c.height;
+        EXPECT_EQ(image.pixelColor(25, 5), Backdrop) << c.width << " x " << c.height;
+        EXPECT_EQ(image.pixelColor(25, 25), Backdrop) << c.width << " x " << c.height;
+    }
 }
 
 TEST(HoverButton, ShowsTheHandCursorOverItselfOnly)

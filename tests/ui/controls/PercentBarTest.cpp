@@ -80,6 +80,9 @@ TEST_F(BarFixture, PercentageTextFollowsThePositionAndRange)
         {0, 100, -25, "-25%", 0},
         {0, 100, INT_MIN, nullptr, 0},
         {0, 100, INT_MAX, nullptr, 200},
+        // A percentage beyond what the text can hold shows the largest it can.
+        {0, 1, INT_MAX, "2147483647%", 200},
+        {0, 10, INT_MIN, "-2147483648%", 0},
     };
     for (const Case &c : cases) {
         bar.SetRange(c.lower, c.upper);
