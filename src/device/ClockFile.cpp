@@ -2,6 +2,7 @@
 
 #include "app/ProfileFile.h"
 #include "app/SettingsSchema.h"
+#include "device/CommandBlock.h"
 #include "device/FindRootFile.h"
 #include "device/MarkerFile.h"
 #include "platform/Clock.h"
@@ -284,7 +285,9 @@ std::string ClockFileFactoryText(DeviceSettingsRecord &record, const std::tm &lo
     for (int entry : record.Disp)
         text += static_cast<char>('A' + entry);
     text += "\n";
-    text += Printf("Sped=%d\nTAdj=%d\n", record.Sped, record.TAdj, 0);
+    // The fine tune the factory command block carries: TAdj held to the device's range.
+    text += Printf("Sped=%d\nTAdj=%d\n", record.Sped,
+                   FineTuneToSend(record, true, CommandBlockForm::Factory), 0);
     char stamp[64];
     std::strftime(stamp, sizeof stamp, "Date=%Y%m%d\nTime=%H%M%S", &localTime);
     text += stamp;

@@ -41,7 +41,7 @@ bool RewriteClockFile(char driveLetter, int fineTune, int hourMode, ProfileFile 
 
 // The text the factory set-up writes from the record: UStr (only characters 0x20 to
 // 0x7F, which also become the record's message), UPic up to its first 0xFF, Disp as
-// letters, Sped, TAdj, Date, Time, HMod. Line ends "\n".
+// letters, Sped, TAdj (held to -99..99), Date, Time, HMod. Line ends "\n".
 std::string ClockFileFactoryText(DeviceSettingsRecord &record, const std::tm &localTime);
 
 // The factory set-up of a file device: writes CLOCK.TXT whole, then the empty hidden

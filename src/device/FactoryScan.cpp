@@ -50,7 +50,7 @@ bool DriveHoldsFolder(const fs::path &driveRoot, const fs::path &folder)
     return rootEnd == root.end();
 }
 
-char FactoryScan(DeviceLink &link, const fs::path &workFolder)
+char FactoryScan(DeviceLink &link, const std::vector<fs::path> &keptClear)
 {
     const uint32_t drives = link.Drives->LogicalDrives();
     for (char letter = 'D'; letter <= 'Z'; ++letter) {
@@ -60,8 +60,11 @@ char FactoryScan(DeviceLink &link, const fs::path &workFolder)
         if (link.Drives->DriveType(root) != DriveRemovable)
             continue;
         const fs::path folder = link.Drives->RootPath(letter);
-        // The program's own files are never taken for a device to set up.
-        if (folder.empty() || DriveHoldsFolder(folder, workFolder))
+        // The program's own files, and the tree copied onto every device, are never taken
+        // for a device to set up.
+        if (folder.empty() ||
+            std::any_of(keptClear.begin(), keptClear.end(),
+                        [&folder](const fs::path &kept) { return DriveHoldsFolder(folder, kept); }))
             continue;
         if (!CanOpenForReading(FindRootFile(folder, MarkerFileName)))
             WriteMarkerFile(folder, letter, MarkerForm::FactoryScan);

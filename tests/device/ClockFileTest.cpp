@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <climits>
 #include <string>
 
 namespace
@@ -287,6 +288,29 @@ TEST(ClockFileFactory, PictureStartingWithFFWritesNoDigits)
     DeviceSettingsRecord r = Loaded("UPic=FF00\n");
     const std::string text = ClockFileFactoryText(r, At(2015, 5, 27, 8, 9, 10));
     EXPECT_NE(text.find("UPic=\nDisp="), std::string::npos);
+}
+
+// A fine tune the device cannot take (the measured drift of an automatic fine tune, or a
+// hand-edited settings file) goes out as the nearest end of -99..99, as in the command
+// block; the record keeps it.
+TEST(ClockFileFactory, FineTuneBeyondTheDeviceRangeIsWrittenAsItsNearestEnd)
+{
+    struct Case {
+        int tadj;
+        const char *line;
+    };
+    const Case cases[] = {
+        {150, "\nTAdj=99\n"},  {-250, "\nTAdj=-99\n"},    {99, "\nTAdj=99\n"},
+        {-99, "\nTAdj=-99\n"}, {INT_MIN, "\nTAdj=-99\n"}, {INT_MAX, "\nTAdj=99\n"},
+    };
+    for (const Case &c : cases) {
+        DeviceSettingsRecord r;
+        ResetBeforeClockFile(r);
+        r.TAdj = c.tadj;
+        const std::string text = ClockFileFactoryText(r, At(2015, 5, 27, 8, 9, 10));
+        EXPECT_NE(text.find(c.line), std::string::npos) << c.tadj << "\n" << text;
+        EXPECT_EQ(r.TAdj, c.tadj);
+    }
 }
 
 TEST(ClockFileFactory, UnwritableDriveWritesNoMarker)

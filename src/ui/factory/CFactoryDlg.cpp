@@ -31,7 +31,9 @@
 #include <QWindow>
 
 #include <ctime>
+#include <filesystem>
 #include <limits>
+#include <vector>
 
 namespace
 {
@@ -336,12 +338,17 @@ void CFactoryDlg::FitStatusFont()
     m_status->SetTextOffset(0, qMax(0, (m_status->height() - needed.height()) / 2));
 }
 
-bool CFactoryDlg::SetUp(char drive)
+PreCopyOptions CFactoryDlg::PreCopy() const
 {
     PreCopyOptions preCopy;
     preCopy.Enable = m_preCopy->isChecked();
     preCopy.Source = m_preCopyPath->text().toStdString();
-    return FactorySetUp(ProgramDeviceLink(), drive, preCopy);
+    return preCopy;
+}
+
+bool CFactoryDlg::SetUp(char drive)
+{
+    return FactorySetUp(ProgramDeviceLink(), drive, PreCopy());
 }
 
 void CFactoryDlg::OnDeviceChange(const HotplugEvent &)
@@ -352,7 +359,11 @@ void CFactoryDlg::OnDeviceChange(const HotplugEvent &)
     Device.FactoryChangeBusy = true;
 
     DeviceLink &link = ProgramDeviceLink();
-    const char drive = FactoryScan(link, Paths.WorkFolder);
+    // The disk that holds the prepared tree is its source, not a device to set up.
+    std::vector<std::filesystem::path> keptClear{Paths.WorkFolder};
+    if (const PreCopyOptions preCopy = PreCopy(); preCopy.Enable && !preCopy.Source.empty())
+        keptClear.push_back(preCopy.Source);
+    const char drive = FactoryScan(link, keptClear);
     // A disk set up and pulled since frees its letter. Another disk than the one dealt
     // with, found while others stayed plugged in, is new unless it was set up before
     // and never pulled.

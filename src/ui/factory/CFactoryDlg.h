@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/FactorySetUp.h"
 #include "platform/Hotplug.h"
 #include "ui/CBitmapPage.h"
 #include "ui/factory/StatusColourCycle.h"
@@ -80,6 +81,7 @@ private:
     // The count of devices set up, named for assistive technology by what it counts.
     void ShowCounter();
     void FitStatusFont();
+    PreCopyOptions PreCopy() const;
     bool SetUp(char drive);
 
     CSegmentLabel *m_date = nullptr;

@@ -298,17 +298,53 @@ TEST_F(FactoryDialog, TwoDrivesAreSetUpLowestLetterFirst)
     EXPECT_EQ(CounterText(), QStringLiteral("3"));
 }
 
-TEST_F(FactoryDialog, DriveHoldingTheWorkingFolderIsNeverTouched)
+// The program's own files and the prepared tree may lie on a removable disk: that disk is
+// neither written to nor taken for a device, and the devices beside it are set up.
+TEST_F(FactoryDialog, DriveHoldingTheWorkingFolderOrThePreCopySourceIsNeverTouched)
 {
-    Plug('F');
-    Paths = MakeWorkPaths(Drive('F') / "Stridon");
-    fs::create_directories(Paths.WorkFolder);
-    Open();
-    dialog->OnDeviceChange();
-    EXPECT_FALSE(fs::exists(Drive('F') / "VUDEVAZO.DAT"));
-    EXPECT_FALSE(fs::exists(Drive('F') / "CLOCK.TXT"));
-    EXPECT_EQ(CounterText(), QStringLiteral("0"));
-    EXPECT_EQ(Status().text(), CFactoryDlg::WaitingText());
+    struct Case {
+        const char *name;
+        bool workHere;
+        bool sourceHere;
+    };
+    const Case cases[] = {
+        {"working folder", true, false},
+        {"pre-copy source", false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Plug('F');
+        const fs::path tree = Drive('F') / "prepared";
+        sim.Write("drives/F/prepared/readme.txt", "prepared");
+        sim.Write("drives/F/readme.txt", "the stick's own");
+        if (c.workHere) {
+            Paths = MakeWorkPaths(Drive('F') / "Stridon");
+            fs::create_directories(Paths.WorkFolder);
+        }
+        ProfileFile settings(Paths.SettingsPath);
+        settings.WriteString(Ini::PreCopy, Ini::Enable, c.sourceHere ? "1" : "0");
+        settings.WriteString(Ini::PreCopy, Ini::Path, tree.string());
+        Open();
+        dialog->OnDeviceChange();
+        EXPECT_FALSE(fs::exists(Drive('F') / "VUDEVAZO.DAT"));
+        EXPECT_FALSE(fs::exists(Drive('F') / "CLOCK.TXT"));
+        EXPECT_EQ(Read('F', "readme.txt"), "the stick's own");
+        EXPECT_EQ(CounterText(), QStringLiteral("0"));
+        EXPECT_EQ(Status().text(), CFactoryDlg::WaitingText());
+
+        // A device plugged in beside it is set up, with the tree copied onto it.
+        Plug('G');
+        dialog->OnDeviceChange();
+        EXPECT_EQ(dialog->RememberedDrive(), 'G');
+        EXPECT_EQ(Read('G', "CLOCK.TXT"), FactoryClockText);
+        EXPECT_EQ(Read('G', "readme.txt"), c.sourceHere ? "prepared" : "");
+        EXPECT_FALSE(fs::exists(Drive('F') / "CLOCK.TXT"));
+        EXPECT_EQ(CounterText(), QStringLiteral("1"));
+        dialog.reset();
+        Pull('F');
+        Pull('G');
+        Paths = MakeWorkPaths(work.Path());
+    }
 }
 
 TEST_F(FactoryDialog, VendorDeviceWithoutLetterGetsTheFactoryBlock)
