@@ -451,6 +451,28 @@ INSTANTIATE_TEST_SUITE_P(Servers, DownloadFailure, ::testing::ValuesIn(failures)
                              return std::string(param.param.name);
                          });
 
+// The reason a download was dropped speaks the user's language, as the rest of the
+// program does.
+TEST_F(UpdateThreadTest, SaysWhyADownloadWasDroppedInTheUsersLanguage)
+{
+    struct Case {
+        int language;
+        const char *text;
+    };
+    for (const Case c : {Case{0, "Download not signed"}, Case{3, "Download nicht signiert"},
+                         Case{4, "Téléchargement non signé"}, Case{2, "下载没有签名"}}) {
+        SCOPED_TRACE(c.language);
+        StatusRecorder seen(status);
+        context.Language = c.language;
+        Offer("Stridon_Q7.exe", LocalStamp + 1);
+        server.Forget("Stridon_Q7.exe.sig");
+        Run();
+        EXPECT_FALSE(UpdateReady);
+        EXPECT_TRUE(NothingDownloaded());
+        EXPECT_EQ(seen.LastText(), c.text);
+    }
+}
+
 TEST_F(UpdateThreadTest, ForcedDownloadFromAnAddressThatDoesNotOpen)
 {
     context.ForceUpgrade = 1;
