@@ -170,6 +170,44 @@ constexpr std::array<const char16_t *, Languages> FactorySetUpCount = {
     u"Eingerichtete Geräte: %1", u"Appareils configurés : %1", u"Dispositivos configurados: %1",
 };
 
+constexpr std::array<const char16_t *, Languages> DownloadFailed = {
+    u"Download failed",
+    u"下載失敗",
+    u"下载失败",
+    u"Download fehlgeschlagen",
+    u"Échec du téléchargement",
+    u"Error en la descarga",
+};
+
+constexpr std::array<const char16_t *, Languages> DownloadStalled = {
+    u"Download stalled",      u"下載停滯",          u"下载停滞", u"Download stockt",
+    u"Téléchargement bloqué", u"Descarga detenida",
+};
+
+constexpr std::array<const char16_t *, Languages> DownloadIncomplete = {
+    u"Download incomplete",      u"下載不完整",          u"下载不完整", u"Download unvollständig",
+    u"Téléchargement incomplet", u"Descarga incompleta",
+};
+
+constexpr std::array<const char16_t *, Languages> DownloadNotSaved = {
+    u"Download not saved",
+    u"無法儲存下載",
+    u"无法保存下载",
+    u"Download nicht gespeichert",
+    u"Téléchargement non enregistré",
+    u"Descarga no guardada",
+};
+
+constexpr std::array<const char16_t *, Languages> DownloadNotSigned = {
+    u"Download not signed",      u"下載沒有簽章",       u"下载没有签名", u"Download nicht signiert",
+    u"Téléchargement non signé", u"Descarga sin firma",
+};
+
+constexpr std::array<const char16_t *, Languages> SignatureNotValid = {
+    u"Signature not valid",  u"簽章無效",        u"签名无效", u"Signatur ungültig",
+    u"Signature non valide", u"Firma no válida",
+};
+
 } // namespace
 
 std::u16string GetAddedText(AddedText text)
@@ -223,6 +261,18 @@ std::u16string GetAddedText(int language, AddedText text)
         return ArchiveNotWritten[index];
     case AddedText::FactorySetUpCount:
         return FactorySetUpCount[index];
+    case AddedText::DownloadFailed:
+        return DownloadFailed[index];
+    case AddedText::DownloadStalled:
+        return DownloadStalled[index];
+    case AddedText::DownloadIncomplete:
+        return DownloadIncomplete[index];
+    case AddedText::DownloadNotSaved:
+        return DownloadNotSaved[index];
+    case AddedText::DownloadNotSigned:
+        return DownloadNotSigned[index];
+    case AddedText::SignatureNotValid:
+        return SignatureNotValid[index];
     }
     return {};
 }

@@ -44,6 +44,13 @@ enum class AddedText {
     ArchiveNotWritten,
     // What assistive technology calls the factory set-up's counter; %1 is the count.
     FactorySetUpCount,
+    // Status bar after a download of a new version that was dropped, saying why.
+    DownloadFailed,
+    DownloadStalled,
+    DownloadIncomplete,
+    DownloadNotSaved,
+    DownloadNotSigned,
+    SignatureNotValid,
 };
 
 // The text in the program-wide language (Settings.Language).

@@ -1,5 +1,6 @@
 #include "update/DownloadNewVersion.h"
 
+#include "app/AddedTexts.h"
 #include "app/WorkPaths.h"
 #include "platform/FileIo.h"
 #include "platform/ReadWholeFile.h"
@@ -59,21 +60,24 @@ DownloadEnd FetchSignature(UpdateHttp &http, const QString &address, QByteArray 
 
 } // namespace
 
-QString DownloadEndText(DownloadEnd end)
+QString DownloadEndText(DownloadEnd end, int language)
 {
+    const auto say = [language](AddedText text) {
+        return QString::fromStdU16String(GetAddedText(language, text));
+    };
     switch (end) {
     case DownloadEnd::Failed:
-        return QStringLiteral("Download failed");
+        return say(AddedText::DownloadFailed);
     case DownloadEnd::Stalled:
-        return QStringLiteral("Download stalled");
+        return say(AddedText::DownloadStalled);
     case DownloadEnd::Incomplete:
-        return QStringLiteral("Download incomplete");
+        return say(AddedText::DownloadIncomplete);
     case DownloadEnd::NotSaved:
-        return QStringLiteral("Download not saved");
+        return say(AddedText::DownloadNotSaved);
     case DownloadEnd::NoSignature:
-        return QStringLiteral("Download not signed");
+        return say(AddedText::DownloadNotSigned);
     case DownloadEnd::BadSignature:
-        return QStringLiteral("Signature not valid");
+        return say(AddedText::SignatureNotValid);
     case DownloadEnd::Ready:
     case DownloadEnd::NotStarted:
     case DownloadEnd::Stopped:
@@ -108,7 +112,7 @@ DownloadResult DownloadNewVersion(const UpdateContext &context, UpdateStatus &st
         http.Close();
         file.remove();
         result.End = end;
-        const QString why = DownloadEndText(end);
+        const QString why = DownloadEndText(end, status.Language(context.Language));
         if (!why.isEmpty())
             status.SetText(why);
         return result;

@@ -34,6 +34,6 @@ struct DownloadResult {
 DownloadResult DownloadNewVersion(const UpdateContext &context, UpdateStatus &status,
                                   UpdateHttp &http, const QString &address);
 
-// The status bar text for a download that did not end Ready; empty for the ends that
-// are not reported.
-QString DownloadEndText(DownloadEnd end);
+// The status bar text for a download that did not end Ready, in `language`; empty for
+// the ends that are not reported.
+QString DownloadEndText(DownloadEnd end, int language);

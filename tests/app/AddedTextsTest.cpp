@@ -31,7 +31,13 @@ TEST(AddedTexts, EveryTextExistsInEveryLanguageWithItsPlaceForAValue)
                          Case{AddedText::CsvFileFilter, false},
                          Case{AddedText::ExportFailed, true},
                          Case{AddedText::ArchiveNotWritten, true},
-                         Case{AddedText::FactorySetUpCount, true}}) {
+                         Case{AddedText::FactorySetUpCount, true},
+                         Case{AddedText::DownloadFailed, false},
+                         Case{AddedText::DownloadStalled, false},
+                         Case{AddedText::DownloadIncomplete, false},
+                         Case{AddedText::DownloadNotSaved, false},
+                         Case{AddedText::DownloadNotSigned, false},
+                         Case{AddedText::SignatureNotValid, false}}) {
         SCOPED_TRACE(static_cast<int>(c.text));
         for (int language = 0; language < 6; ++language) {
             const std::u16string shown = GetAddedText(language, c.text);

@@ -110,8 +110,12 @@ private:
             status = 206;
         }
         QByteArray reply = "HTTP/1.1 " + QByteArray::number(status) +
-                           (status < 300 ? " OK\r\n" : " Not Found\r\n") +
+                           (status < 300   ? " OK\r\n"
+                            : status < 400 ? " Found\r\n"
+                                           : " Not Found\r\n") +
                            "Content-Type: application/octet-stream\r\n";
+        if (!file.Location.isEmpty())
+            reply += "Location: " + file.Location + "\r\n";
         if (file.AnnounceLength)
             reply += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
         reply += "Connection: close\r\n\r\n";

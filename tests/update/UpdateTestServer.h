@@ -23,6 +23,7 @@ struct ServedFile {
     qint64 PieceSize = 0;       // the body goes out in pieces of this size ...
     int PieceDelayMs = 0;       // ... this far apart
     bool HonourRange = true;    // a "Range: bytes=0-N" request gets the first bytes (206)
+    QByteArray Location;        // a Location header (with a 3xx status: a redirection)
 };
 
 // One request the server received.

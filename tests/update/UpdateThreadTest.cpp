@@ -262,6 +262,73 @@ TEST_F(UpdateThreadTest, UpdateUrlIsUsedForCheckAndDownload)
                                        "/releases/q7/latest.bin.sig"}));
 }
 
+struct RedirectCase {
+    const char *name;
+    // Where "/Stridon_Q7.exe" and its ".sig" send the client (a path on the server, or an
+    // address); an empty one is served as usual.
+    QByteArray program, signature;
+    bool ready;
+};
+
+void PrintTo(const RedirectCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class Redirected : public UpdateThreadTest, public ::testing::WithParamInterface<RedirectCase>
+{
+};
+
+// Update servers hand files out from elsewhere; what counts is the file at the end, and
+// its signature still decides.
+TEST_P(Redirected, FollowsToTheFileButNeverAwayFromTheWeb)
+{
+    const RedirectCase &c = GetParam();
+    const std::string offered = Offer("moved/Stridon_Q7.exe", LocalStamp + 1);
+    const auto redirect = [&](const QString &path, const QByteArray &to) {
+        if (to.isEmpty()) {
+            ServedFile file;
+            file.Body = QByteArray::fromStdString(
+                path.endsWith(".sig") ? TestUpdateKey::Sign(offered) : offered);
+            server.Serve(path, file);
+            return;
+        }
+        ServedFile moved;
+        moved.Status = 302;
+        moved.Location =
+            to.startsWith("/") ? server.Url(QString::fromUtf8(to.mid(1))).toUtf8() : to;
+        moved.Body = "moved";
+        server.Serve(path, moved);
+    };
+    redirect("Stridon_Q7.exe", c.program);
+    redirect("Stridon_Q7.exe.sig", c.signature);
+    Run();
+    EXPECT_EQ(UpdateReady, c.ready) << recorder.LastText();
+    if (!c.ready) {
+        EXPECT_TRUE(NothingDownloaded());
+        return;
+    }
+    EXPECT_EQ(TempDir::Read(Download()), offered);
+    // The check still asks for the first bytes only where it was sent.
+    const QList<ServedRequest> requests = server.Requests();
+    ASSERT_GE(requests.size(), 2);
+    EXPECT_EQ(requests[1].Path, "/moved/Stridon_Q7.exe");
+    EXPECT_EQ(requests[1].Headers.value("range"), "bytes=0-4095");
+}
+
+const RedirectCase redirects[] = {
+    {"bothMoved", "/moved/Stridon_Q7.exe", "/moved/Stridon_Q7.exe.sig", true},
+    {"programMoved", "/moved/Stridon_Q7.exe", "", true},
+    {"signatureOfAnotherFile", "", "/moved/Stridon_Q7.exe", false},
+    {"loop", "/Stridon_Q7.exe", "", false},
+    {"toALocalFile", "file:///etc/hostname", "", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Servers, Redirected, ::testing::ValuesIn(redirects),
+                         [](const ::testing::TestParamInfo<RedirectCase> &param) {
+                             return std::string(param.param.name);
+                         });
+
 TEST_F(UpdateThreadTest, DownloadLargerThanTheProgramShows99UntilTheEnd)
 {
     // Three times the running program's length, in pieces, so the progress can be seen.
@@ -383,6 +450,28 @@ INSTANTIATE_TEST_SUITE_P(Servers, DownloadFailure, ::testing::ValuesIn(failures)
                          [](const ::testing::TestParamInfo<FailureCase> &param) {
                              return std::string(param.param.name);
                          });
+
+// The reason a download was dropped speaks the user's language, as the rest of the
+// program does.
+TEST_F(UpdateThreadTest, SaysWhyADownloadWasDroppedInTheUsersLanguage)
+{
+    struct Case {
+        int language;
+        const char *text;
+    };
+    for (const Case c : {Case{0, "Download not signed"}, Case{3, "Download nicht signiert"},
+                         Case{4, "Téléchargement non signé"}, Case{2, "下载没有签名"}}) {
+        SCOPED_TRACE(c.language);
+        StatusRecorder seen(status);
+        context.Language = c.language;
+        Offer("Stridon_Q7.exe", LocalStamp + 1);
+        server.Forget("Stridon_Q7.exe.sig");
+        Run();
+        EXPECT_FALSE(UpdateReady);
+        EXPECT_TRUE(NothingDownloaded());
+        EXPECT_EQ(seen.LastText(), c.text);
+    }
+}
 
 TEST_F(UpdateThreadTest, ForcedDownloadFromAnAddressThatDoesNotOpen)
 {
