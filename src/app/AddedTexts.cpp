@@ -208,6 +208,22 @@ constexpr std::array<const char16_t *, Languages> SignatureNotValid = {
     u"Signature non valide", u"Firma no válida",
 };
 
+constexpr std::array<const char16_t *, Languages> AccessRefused = {
+    u" Access to the Q7 at %1 was refused: install resources/70-stridon2-q7.rules "
+    u"(scripts/run does it), then plug the Q7 in again",
+    u" 存取位於 %1 的 Q7 遭到拒絕：請安裝 resources/70-stridon2-q7.rules"
+    u"（scripts/run 會安裝），然後重新插入 Q7",
+    u" 访问位于 %1 的 Q7 被拒绝：请安装 resources/70-stridon2-q7.rules"
+    u"（scripts/run 会安装），然后重新插入 Q7",
+    u" Zugriff auf den Q7 unter %1 verweigert: Installieren Sie "
+    u"resources/70-stridon2-q7.rules (scripts/run erledigt das) und stecken Sie den Q7 "
+    u"erneut ein",
+    u" Accès au Q7 sur %1 refusé : installez resources/70-stridon2-q7.rules "
+    u"(scripts/run s'en charge), puis rebranchez le Q7",
+    u" Acceso denegado al Q7 en %1: instale resources/70-stridon2-q7.rules "
+    u"(scripts/run lo hace) y vuelva a conectar el Q7",
+};
+
 } // namespace
 
 std::u16string GetAddedText(AddedText text)
@@ -273,6 +289,8 @@ std::u16string GetAddedText(int language, AddedText text)
         return DownloadNotSigned[index];
     case AddedText::SignatureNotValid:
         return SignatureNotValid[index];
+    case AddedText::AccessRefused:
+        return AccessRefused[index];
     }
     return {};
 }

@@ -51,6 +51,9 @@ enum class AddedText {
     DownloadNotSaved,
     DownloadNotSigned,
     SignatureNotValid,
+    // Status line when no device was found but a disk that may be one could not be
+    // opened for want of access; %1 is the disk's device node.
+    AccessRefused,
 };
 
 // The text in the program-wide language (Settings.Language).

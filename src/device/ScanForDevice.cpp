@@ -1,5 +1,6 @@
 #include "device/ScanForDevice.h"
 
+#include "app/AddedTexts.h"
 #include "app/MessageCatalogue.h"
 #include "app/Msg.h"
 #include "app/ShellHooks.h"
@@ -47,13 +48,15 @@ bool ScanDiskInterfaces(DeviceLink &link, std::string *passedOver)
     return false;
 }
 
-std::u16string AccessRefusedText(const std::string &node)
+std::u16string AccessRefusedText(int language, const std::string &node)
 {
-    std::u16string text = u" Access to the Q7 at ";
+    std::u16string text = GetAddedText(language, AddedText::AccessRefused);
+    std::u16string name;
     for (unsigned char c : node)
-        text.push_back(c);
-    text += u" was refused: install resources/70-stridon2-q7.rules (scripts/run does it), "
-            u"then plug the Q7 in again";
+        name.push_back(c);
+    const auto at = text.find(u"%1");
+    if (at != std::u16string::npos)
+        text.replace(at, 2, name);
     return text;
 }
 
@@ -98,7 +101,7 @@ void ScanForDevice(DeviceLink &link)
         // Without this, a device the user may not open would simply never be found.
         const auto refused = link.Disks->Refused();
         if (!refused.empty())
-            SetStatusLine(AccessRefusedText(refused.front()));
+            SetStatusLine(AccessRefusedText(link.Language(), refused.front()));
         return;
     }
     if (link.StartCollection)

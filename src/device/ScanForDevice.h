@@ -15,4 +15,4 @@ bool ScanDiskInterfaces(DeviceLink &link, std::string *passedOver = nullptr);
 void ScanForDevice(DeviceLink &link);
 
 // The status text shown when a device's disk exists but this user may not open it.
-std::u16string AccessRefusedText(const std::string &node);
+std::u16string AccessRefusedText(int language, const std::string &node);

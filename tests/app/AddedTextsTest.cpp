@@ -37,7 +37,8 @@ TEST(AddedTexts, EveryTextExistsInEveryLanguageWithItsPlaceForAValue)
                          Case{AddedText::DownloadIncomplete, false},
                          Case{AddedText::DownloadNotSaved, false},
                          Case{AddedText::DownloadNotSigned, false},
-                         Case{AddedText::SignatureNotValid, false}}) {
+                         Case{AddedText::SignatureNotValid, false},
+                         Case{AddedText::AccessRefused, true}}) {
         SCOPED_TRACE(static_cast<int>(c.text));
         for (int language = 0; language < 6; ++language) {
             const std::u16string shown = GetAddedText(language, c.text);

@@ -345,14 +345,27 @@ TEST_F(Discovery, DiskPathThatCannotBeOpenedAfterAMatch)
     EXPECT_FALSE(TestDiskInterface(link, "E:\\")); // a drive root is no disk path
 }
 
-TEST_F(Discovery, RefusedAccessIsShownWhenNothingIsFound)
+TEST_F(Discovery, RefusedAccessIsShownWhenNothingIsFoundInTheUsersLanguage)
 {
     disks.RefusedList = {"/dev/sdd"};
-    ScanForDevice(link);
-    ASSERT_EQ(Texts.size(), 1u);
-    EXPECT_EQ(Texts[0], AccessRefusedText("/dev/sdd"));
-    EXPECT_NE(Texts[0].find(u"/dev/sdd"), std::u16string::npos);
-    EXPECT_NE(Texts[0].find(u"refused"), std::u16string::npos);
+    struct Case {
+        int language;
+        std::u16string text;
+    };
+    for (const Case &c :
+         {Case{0,
+               u" Access to the Q7 at /dev/sdd was refused: install "
+               u"resources/70-stridon2-q7.rules (scripts/run does it), then plug the Q7 in again"},
+          Case{3, u" Zugriff auf den Q7 unter /dev/sdd verweigert: Installieren Sie "
+                  u"resources/70-stridon2-q7.rules (scripts/run erledigt das) und stecken Sie "
+                  u"den Q7 erneut ein"}}) {
+        SCOPED_TRACE(c.language);
+        settings.Language = c.language;
+        Texts.clear();
+        ScanForDevice(link);
+        ASSERT_EQ(Texts.size(), 1u);
+        EXPECT_EQ(Texts[0], c.text);
+    }
 }
 
 TEST_F(Discovery, ForgetDeviceDropsEverything)
