@@ -48,18 +48,6 @@ bool ScanDiskInterfaces(DeviceLink &link, std::string *passedOver)
     return false;
 }
 
-std::u16string AccessRefusedText(int language, const std::string &node)
-{
-    std::u16string text = GetAddedText(language, AddedText::AccessRefused);
-    std::u16string name;
-    for (unsigned char c : node)
-        name.push_back(c);
-    const auto at = text.find(u"%1");
-    if (at != std::u16string::npos)
-        text.replace(at, 2, name);
-    return text;
-}
-
 void ScanForDevice(DeviceLink &link)
 {
     DeviceState &state = *link.State;
@@ -100,8 +88,12 @@ void ScanForDevice(DeviceLink &link)
         SetDeviceLabel(GetMessageText(link.Language(), Msg::NoDevice));
         // Without this, a device the user may not open would simply never be found.
         const auto refused = link.Disks->Refused();
-        if (!refused.empty())
-            SetStatusLine(AccessRefusedText(link.Language(), refused.front()));
+        if (!refused.empty()) {
+            std::u16string node; // a device node's bytes, shown one to a character
+            for (unsigned char c : refused.front())
+                node.push_back(c);
+            SetStatusLineWithNames(GetAddedText(link.Language(), AddedText::AccessRefused), node);
+        }
         return;
     }
     if (link.StartCollection)

@@ -13,6 +13,3 @@ bool ScanDiskInterfaces(DeviceLink &link, std::string *passedOver = nullptr);
 // collection run is in progress the search waits until the run has ended, so the run's
 // device and handle stay as they are and a second device is collected after the first.
 void ScanForDevice(DeviceLink &link);
-
-// The status text shown when a device's disk exists but this user may not open it.
-std::u16string AccessRefusedText(int language, const std::string &node);
